@@ -1,0 +1,150 @@
+#pragma once
+// The DOS file services the program uses, over the host file system.
+//
+// Paths are Shift JIS DOS paths ("C:\DOS\README.TXT", "SUB\X", "..", "\"),
+// at most 80 characters. Every call returns 0 on success or a DOS error code
+// (dos::Error); nothing throws. Calls that return a handle or a pointer keep
+// their error for dos::lastError().
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace dos {
+
+enum Error : int {
+    Ok = 0,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidHandle = 6,
+    InvalidDrive = 15,
+    CurrentDirectory = 16,
+    NotSameDevice = 17,
+    NoMoreFiles = 18,
+    NotReady = 21,
+    WriteFault = 29,
+    ReadFault = 30,
+    DiskFull = 39,
+};
+
+enum Attribute : unsigned {
+    ReadOnly = 0x01,
+    Hidden = 0x02,
+    System = 0x04,
+    Volume = 0x08,
+    Directory = 0x10,
+    Archive = 0x20,
+};
+
+constexpr int MaxPath = 80;  // characters of a DOS path
+constexpr int Drives = 26;   // LASTDRIVE=Z
+
+// The 44-byte find record. `reserved` is the search state; the caller keeps
+// the record between findfirst and findnext, as with DOS.
+#pragma pack(push, 1)
+struct find_t {
+    char reserved[21];
+    std::uint8_t attrib;
+    std::uint16_t wr_time;
+    std::uint16_t wr_date;
+    std::uint32_t size;
+    char name[13];
+    char pad;
+};
+#pragma pack(pop)
+static_assert(sizeof(find_t) == 44, "the find record is 44 bytes");
+
+// find-first/find-next with DOS attribute rules: entries without hidden,
+// system or directory bits are always returned, the others only when the mask
+// asks for them; "." and ".." first in every directory but a root.
+int findfirst(const char* pattern, unsigned attrmask, find_t* record);
+int findnext(find_t* record);
+
+// Drives are numbered 1 = A: ... 26 = Z:.
+int getdrive(unsigned* drive);
+int setdrive(unsigned drive, unsigned* logicalDrives);  // always reports 26 drives
+bool driveReady(unsigned drive);
+struct diskfree_t {
+    unsigned total_clusters;
+    unsigned avail_clusters;
+    unsigned sectors_per_cluster;
+    unsigned bytes_per_sector;
+};
+int getdiskfree(unsigned drive, diskfree_t* info);  // 0 = current drive; NotReady when not ready
+
+// Current directory. chdir changes the current directory of the drive the
+// path names (or of the current drive) without changing the current drive.
+int chdir(const char* path);
+// "C:\DOS" form, at most 80 characters; size counts the NUL.
+int getcwd(char* buffer, int size);
+// Current directory of one drive (0 = current) without drive and leading
+// backslash ("DOS", "" for the root), as DOS function 47h gives it.
+int getcurdir(unsigned drive, char* buffer, int size);
+
+int mkdir(const char* path);   // AccessDenied when the name exists
+int rmdir(const char* path);   // AccessDenied when not empty; CurrentDirectory for a current one
+int unlink(const char* path);  // AccessDenied for a read-only file or a directory
+int rename(const char* from, const char* to);  // same drive only (NotSameDevice)
+
+int getfileattr(const char* path, unsigned* attr);
+int setfileattr(const char* path, unsigned attr);
+
+// access(path, mode): mode 0 exists, 2 writable (not read-only), 4 readable, 6 both.
+int access(const char* path, int mode);
+
+// DOS date and time words (clamped to 1980-01-01 ... 2107-12-31).
+std::uint16_t dosDate(int year, int month, int day);
+std::uint16_t dosTime(int hour, int minute, int second);
+
+// Windows KERNEL file handles. A handle is >= 0; HFILE_ERROR (-1) on failure.
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+enum OpenMode { OF_READ = 0, OF_WRITE = 1, OF_READWRITE = 2 };
+HFILE _lopen(const char* path, int mode);
+HFILE _lcreat(const char* path, int attribute);  // creates or truncates
+// Returns the count moved, or 0xFFFF... (-1 as unsigned) on failure.
+unsigned _lread(HFILE file, void* buffer, unsigned count);
+unsigned _lwrite(HFILE file, const void* buffer, unsigned count);
+long _llseek(HFILE file, long offset, int origin);
+HFILE _lclose(HFILE file);
+int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time);
+int setftime(HFILE file, std::uint16_t date, std::uint16_t time);
+
+// stdio over DOS paths. Text mode ("r", "w", "a" without "b") writes LF as
+// CR LF and reads CR LF back as LF. The result is an ordinary FILE*.
+std::FILE* fopen(const char* path, const char* mode);
+
+int lastError();
+
+// ---- For the rest of the platform layer (never called by program code) ----
+
+// The host path that a DOS path names. For a path whose last component does
+// not exist yet, the host name it would be created under (name tunnelling).
+int hostPath(const char* dosPath, std::string& out);
+// The DOS name (8.3, Shift JIS, upper case) under which a host entry of the
+// host directory is seen; empty when it has none.
+std::string dosName(const std::string& hostDirectory, const std::string& hostName);
+
+// RUKAN_HOME: the installation's home (drive_c, dosdevices). Created on
+// first use; reset() forgets all state (drives, current directories, aliases,
+// open searches and handles) and reads RUKAN_HOME again.
+std::string homeDirectory();
+std::string windowsDirectory();  // host path of C:\WINDOWS
+void reset();
+
+// Fault injection for tests: operations on paths whose DOS form ends with
+// `dosPathSuffix` (case-insensitive) fail with `error`.
+namespace faults {
+enum Op : unsigned {
+    Open = 1, Create = 2, Read = 4, Write = 8, Delete = 16, Rename = 32,
+    MakeDir = 64, RemoveDir = 128, SetAttr = 256, Find = 512, SetTime = 1024,
+    All = 0xFFFF,
+};
+void failPath(const std::string& dosPathSuffix, unsigned ops, int error);
+// Writes through any handle or FILE* fail with DiskFull once `bytes` more have been written.
+void failWritesAfter(long long bytes);
+void clear();
+}  // namespace faults
+
+}  // namespace dos
