@@ -1,0 +1,149 @@
+#include "listing/dir_walker.h"
+
+#include <cstring>
+
+#include "listing/path_helpers.h"
+#include "platform/text/sjis.h"
+
+namespace {
+
+bool isDotEntry(const char* name) {
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+}  // namespace
+
+TDirWalker::TDirWalker(std::uint16_t modeFlags) : modeFlags(modeFlags), mask("*.*") {}
+
+bool TDirWalker::Setup(const char* startPath, const char* pattern, std::uint16_t attributeMask,
+                       std::uint16_t modeFlags) {
+    const std::size_t len = std::strlen(startPath);
+    setupRefused_ = len >= sizeof path;
+    if (setupRefused_) {
+        path[0] = '\0';
+    } else {
+        std::memcpy(path, startPath, len + 1);
+    }
+    mask.SetPattern(pattern);
+    this->attributeMask = attributeMask;
+    this->modeFlags = modeFlags;
+    return !setupRefused_;
+}
+
+bool TDirWalker::Join(char* output, const char* directory, const char* name,
+                      std::size_t outputSize) {
+    const bool bare = directory[0] == '\0' || name[0] == '\0' || EndsWithChar(directory, ':')
+                      || EndsWithChar(directory, '\\');
+    const std::size_t ld = std::strlen(directory), ln = std::strlen(name);
+    const std::size_t total = ld + (bare ? 0 : 1) + ln;
+    if (total + 1 > outputSize) return false;
+    // Name first, then directory: safe when output is either input.
+    std::memmove(output + total - ln, name, ln + 1);
+    std::memmove(output, directory, ld);
+    if (!bare) output[ld] = '\\';
+    return true;
+}
+
+void TDirWalker::StripLast(char* path) {
+    const std::size_t pos = sjis::findLast(path, '\\');
+    if (pos != std::string_view::npos && pos >= 1) {
+        path[pos] = '\0';
+    } else if (path[0] != '\0') {
+        path[sjis::charLength(path, 0)] = '\0';
+    }
+}
+
+const char* TDirWalker::FullPath() {
+    if (!Join(work, path, entry.name)) work[0] = '\0';
+    return work;
+}
+
+bool TDirWalker::startFitsName() const {
+    return std::strlen(path) < sizeof entry.name;
+}
+
+std::int16_t TDirWalker::WalkDirectory(Hook hook) {
+    if (!Join(work, path, "*.*")) return 1;
+    dos::find_t record;
+    const int found = dos::findfirst(work, attributeMask, &record);
+    if (found != dos::Ok) {
+        // The start directory may be missing or hold nothing DOS returns.
+        // A directory below it was just seen: failing to read it would make
+        // a copy or delete look complete when it was not.
+        const bool empty = found == dos::FileNotFound || found == dos::NoMoreFiles;
+        return (depth_ > 0 && !empty) ? 1 : 0;
+    }
+    do {
+        entry = record;
+        const char* name = record.name;
+        const bool picked = (record.attrib & attributeMask) != 0 && mask.Matches(name);
+        // A hook is never shown a path cut to fit: such an entry fails the walk.
+        char joined[PathSize];
+        const bool fits = Join(joined, path, name);
+
+        if ((record.attrib & dos::Directory) && (modeFlags & (PreOrder | PostOrder))) {
+            if (isDotEntry(name)) continue;
+            if (!fits) return 1;
+            // Going back up restores the path exactly as it was, whatever its
+            // form ("", "C:\", ...), where cutting its last component would not.
+            const std::size_t parentLength = std::strlen(path);
+            if (modeFlags & PreOrder) {
+                phase = 2;
+                if (picked && (this->*hook)() != 0) return 1;
+                std::memcpy(path, joined, sizeof path);
+                ++depth_;
+                const std::int16_t nested = WalkDirectory(hook);
+                --depth_;
+                if (nested != 0) return 1;
+                if ((modeFlags & PostOrder) && picked) {
+                    entry.attrib |= dos::Directory;
+                    phase = 1;
+                    if ((this->*hook)() != 0) return 1;
+                }
+                path[parentLength] = '\0';
+            } else {
+                phase = 1;
+                std::memcpy(path, joined, sizeof path);
+                ++depth_;
+                const std::int16_t nested = WalkDirectory(hook);
+                --depth_;
+                if (nested != 0) return 1;
+                path[parentLength] = '\0';
+                // The whole record, not only the name: the hook then sees the
+                // directory as it was found.
+                entry = record;
+                if (picked && (this->*hook)() != 0) return 1;
+            }
+        } else if (picked) {
+            if (!fits) return 1;
+            if ((this->*hook)() != 0) return 1;
+        }
+    } while (dos::findnext(&record) == dos::Ok);
+    return 0;
+}
+
+std::int16_t TDirWalker::Run(Hook hook) {
+    if (setupRefused_) return 1;
+    const bool recursive = (modeFlags & (PreOrder | PostOrder)) != 0;
+    if (recursive && !startFitsName()) return 1;
+    char start[PathSize];
+    std::memcpy(start, path, sizeof start);
+    depth_ = 0;
+
+    if (modeFlags & PreOrder) {
+        phase = 2;
+        std::memcpy(entry.name, start, std::strlen(start) + 1);
+        entry.attrib = dos::Directory;
+        path[0] = '\0';
+        const std::int16_t r = (this->*hook)();
+        if (r != 0) return r;
+        std::memcpy(path, start, sizeof path);
+    }
+    const std::int16_t r = WalkDirectory(hook);
+    if (r != 0 || !(modeFlags & PostOrder)) return r;
+    phase = 1;
+    std::memcpy(entry.name, start, std::strlen(start) + 1);
+    path[0] = '\0';
+    entry.attrib = dos::Directory;
+    return (this->*hook)();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The recursive directory walker through which every traversal of the file
+// system goes. It asks DOS for all entries of a directory ("*.*") and picks
+// with its own TWildMask and the attribute mask; a hook, a member operation
+// of the walker's class or of a subclass, is called for each entry picked.
+#include <cstdint>
+#include <type_traits>
+
+#include "listing/wild_mask.h"
+#include "platform/dos/dos.h"
+
+class TDirWalker {
+public:
+    enum ModeFlags : std::uint16_t {
+        PostOrder = 1,  // directories after their contents
+        PreOrder = 2,   // directories before their contents
+    };
+    static constexpr int PathSize = 80;  // path and work: 79 characters
+
+    // A hook returns 0 to go on, -1 when the user stopped, another nonzero
+    // value on a failure; any nonzero result ends the walk.
+    using Hook = std::int16_t (TDirWalker::*)();
+    template <class Walker>
+    static Hook HookOf(std::int16_t (Walker::*hook)()) {
+        static_assert(std::is_base_of<TDirWalker, Walker>::value, "a hook of a walker class");
+        return static_cast<Hook>(hook);
+    }
+
+    explicit TDirWalker(std::uint16_t modeFlags);
+    virtual ~TDirWalker() = default;
+    TDirWalker(const TDirWalker&) = delete;
+    TDirWalker& operator=(const TDirWalker&) = delete;
+
+    // A start path longer than 79 characters is refused (false); every later
+    // Run then reports failure without calling the hook.
+    bool Setup(const char* startPath, const char* pattern, std::uint16_t attributeMask,
+               std::uint16_t modeFlags);
+
+    // Returns 1 when a hook or a nested walk stopped, 0 when the directory
+    // was read to its end.
+    virtual std::int16_t WalkDirectory(Hook hook);
+    // Returns the first nonzero result of a hook call for the start
+    // directory itself, 1 when the walk below it was stopped, else 0.
+    virtual std::int16_t Run(Hook hook);
+
+    // path joined with the entry's name, in work; valid until the next Join
+    // into work. "" when the two would not fit.
+    const char* FullPath();
+
+    // directory "\" name, or both with nothing between when the directory is
+    // empty or ends in ":" or "\" or the name is empty. A result longer than
+    // outputSize - 1 characters is refused: false, output unchanged.
+    [[nodiscard]] static bool Join(char* output, const char* directory, const char* name,
+                                   std::size_t outputSize = PathSize);
+    // Cuts the last component: the last "\" at or after the second character
+    // ends the text; without one the text ends after its first character.
+    static void StripLast(char* path);
+
+    char path[PathSize] = {};
+    char work[PathSize] = {};
+    std::uint16_t attributeMask = 0;
+    std::uint16_t modeFlags = 0;
+    std::uint16_t phase = 0;  // for a directory: 2 before its contents, 1 after
+    TWildMask mask;
+    dos::find_t entry = {};
+
+private:
+    // The start-directory calls hand the start path to the hook as the
+    // entry's name; it must fit the 13-byte name field.
+    bool startFitsName() const;
+
+    bool setupRefused_ = false;
+    int depth_ = 0;
+};

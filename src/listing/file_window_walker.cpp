@@ -1,0 +1,33 @@
+#include "listing/file_window_walker.h"
+
+#include <cstring>
+
+#include "listing/fname_array.h"
+
+TFileWindowWalker::TFileWindowWalker(TWalkerWindow& window, std::uint16_t modeFlags)
+    : TDirWalker(modeFlags), window(window) {}
+
+std::int16_t TFileWindowWalker::CollectEntry() {
+    const std::int32_t size = (entry.attrib & dos::Directory)
+                                  ? counter
+                                  : static_cast<std::int32_t>(entry.size);
+    window.ListingEntries().setAt(
+        TFname(entry.attrib, entry.name, size, entry.wr_date, entry.wr_time), counter);
+    counter += 1;
+    return 0;
+}
+
+void TFileWindowWalker::ResetAnswers(std::int16_t confirmValue) {
+    choice = 0;
+    confirm = confirmValue;
+}
+
+bool TFileWindowWalker::SetDestination(const char* directory) {
+    const std::size_t len = std::strlen(directory);
+    if (len >= sizeof destination) {
+        destination[0] = '\0';
+        return false;
+    }
+    std::memcpy(destination, directory, len + 1);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The walker a file window uses for its listing and its file operations.
+#include <cstdint>
+
+#include "listing/dir_walker.h"
+#include "listing/walker_window.h"
+
+class TFileWindowWalker : public TDirWalker {
+public:
+    TFileWindowWalker(TWalkerWindow& window, std::uint16_t modeFlags);
+    ~TFileWindowWalker() override = default;
+
+    // The listing hook: stores the entry at index counter of the window's
+    // entries, a directory with counter as its size, and always goes on.
+    std::int16_t CollectEntry();
+
+    void ResetAnswers(std::int16_t confirmValue);
+    // A directory longer than 81 characters is refused (false) and leaves
+    // destination empty; the caller must not walk then.
+    [[nodiscard]] bool SetDestination(const char* directory);
+
+    static constexpr int DestinationSize = 82;
+
+    TWalkerWindow& window;
+    // 32 bits, not 16: a directory may hold more than 32767 entries, and the
+    // index must neither wrap nor go negative.
+    std::int32_t counter = 0;
+    std::uint32_t bufferSize = 0;
+    std::int16_t confirm = 1;
+    char destination[DestinationSize] = {};
+    void* buffer = nullptr;
+    std::uint16_t choice = 0;  // last File Exist answer: 0 none, 101..104
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Path text helpers shared by the whole program. Paths are Shift JIS: a
+// double-byte character's second byte may be 0x5C, the code of "\", so every
+// search for "\" or ":" steps over double-byte characters.
+#include <cstddef>
+
+// True when the last character of s (a whole character, never the second
+// byte of a double-byte one) is the single-byte character c.
+bool EndsWithChar(const char* s, char c);
+
+// a and b joined by "\" unless a already ends in ":" or "\" (or is empty),
+// written to output (outputSize bytes, 82 by default: 81 characters).
+// A result that would not fit is refused: output becomes "" and the result is
+// false. A cut path could name another file, so it is never produced.
+[[nodiscard]] bool JoinPath(const char* a, const char* b, char* output,
+                            std::size_t outputSize = 82);
+
+// The text after the last "\" of path; the whole text when it holds none.
+const char* BaseName(const char* path);
