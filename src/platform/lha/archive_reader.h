@@ -1,0 +1,26 @@
+#pragma once
+// Reading an archive: its member headers in order, and a member's data.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/lha/decoder.h"
+#include "platform/lha/header.h"
+
+namespace lha {
+
+struct ArchiveContents {
+    std::vector<MemberHeader> members;  // the intact ones, up to any damage
+    bool damaged = false;               // headers or data stop before the end mark
+    std::uint64_t endOffset = 0;        // where the end mark (or the damage) is
+};
+
+ArchiveContents scanArchive(ByteInput& in);
+
+enum class ExtractResult { Ok, CrcError, Corrupt, Unsupported, WriteFailed };
+
+// Decodes a member's data into `sink`, checking its CRC. The sink sees data
+// before the CRC is known; the caller removes what it wrote on failure.
+ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& sink);
+
+}  // namespace lha

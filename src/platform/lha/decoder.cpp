@@ -1,0 +1,168 @@
+#include "platform/lha/decoder.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/lha/huffman.h"
+
+namespace lha {
+namespace {
+
+constexpr int MaxMatch = 256;
+constexpr int Threshold = 3;
+constexpr int NC = 255 + MaxMatch + 2 - Threshold;  // literals and match lengths: 510
+constexpr int NT = 19;                              // code-length codes
+constexpr int CBits = 9, TBits = 5;
+
+class Decoder {
+public:
+    Decoder(Method method, BitReader::Source source)
+        : in_(std::move(source)),
+          dictBits_(dictionaryBits(method)),
+          np_(dictBits_ + 1),
+          pBits_(method == Method::Lh5 ? 4 : 5) {}
+
+    DecodeResult run(std::uint64_t size, const ByteSink& sink);
+
+private:
+    bool readBlockHeader();
+    bool readPtLengths(int nn, int nbits, int special);
+    bool readCLengths();
+
+    BitReader in_;
+    int dictBits_, np_, pBits_;
+    HuffmanDecoder c_, pt_;
+    std::uint8_t cLen_[NC];
+    std::uint8_t ptLen_[32];
+};
+
+bool Decoder::readPtLengths(int nn, int nbits, int special) {
+    int n = static_cast<int>(in_.get(nbits));
+    if (n == 0) {
+        int c = static_cast<int>(in_.get(nbits));
+        if (c >= nn) return false;
+        pt_.buildSingle(c);
+        return true;
+    }
+    if (n > nn) return false;
+    int i = 0;
+    while (i < n) {
+        int c = static_cast<int>(in_.peek(3));
+        if (c == 7) {
+            // 111 followed by a run of ones ended by a zero: 7 plus the run.
+            std::uint32_t look = in_.peek(16);
+            std::uint32_t mask = 1u << 12;
+            while (mask && (look & mask)) {
+                mask >>= 1;
+                ++c;
+            }
+            if (c > MaxCodeBits) return false;
+            in_.skip(c - 3);
+        } else {
+            in_.skip(3);
+        }
+        ptLen_[i++] = static_cast<std::uint8_t>(c);
+        if (i == special) {
+            int zeros = static_cast<int>(in_.get(2));
+            // Some encoders count the zeros past n; they are zeros anyway.
+            if (i + zeros > nn) return false;
+            while (zeros-- > 0) ptLen_[i++] = 0;
+        }
+    }
+    while (i < nn) ptLen_[i++] = 0;
+    return pt_.build(ptLen_, nn, 8);
+}
+
+bool Decoder::readCLengths() {
+    int n = static_cast<int>(in_.get(CBits));
+    if (n == 0) {
+        int c = static_cast<int>(in_.get(CBits));
+        if (c >= NC) return false;
+        c_.buildSingle(c);
+        return true;
+    }
+    if (n > NC) return false;
+    int i = 0;
+    while (i < n) {
+        int c = pt_.decode(in_);
+        if (c < 0) return false;
+        if (c <= 2) {
+            int run = c == 0 ? 1 : c == 1 ? static_cast<int>(in_.get(4)) + 3
+                                          : static_cast<int>(in_.get(CBits)) + 20;
+            if (i + run > NC) return false;
+            std::memset(cLen_ + i, 0, run);
+            i += run;
+        } else {
+            cLen_[i++] = static_cast<std::uint8_t>(c - 2);
+        }
+        if (in_.overrun()) return false;
+    }
+    if (i < NC) std::memset(cLen_ + i, 0, NC - i);
+    return c_.build(cLen_, NC, 12);
+}
+
+bool Decoder::readBlockHeader() {
+    return readPtLengths(NT, TBits, 3) && readCLengths() && readPtLengths(np_, pBits_, -1);
+}
+
+DecodeResult Decoder::run(std::uint64_t size, const ByteSink& sink) {
+    const std::size_t dict = std::size_t(1) << dictBits_;
+    const std::size_t span = 1 << 18;
+    // [0, dict) holds the dictionary before the bytes being produced; older
+    // archivers start it filled with spaces, which a stream may refer to.
+    std::vector<std::uint8_t> buf(dict + span + MaxMatch);
+    std::memset(buf.data(), ' ', dict);
+    std::uint8_t* const base = buf.data();
+    std::size_t pos = dict, flushed = dict;
+    std::uint64_t left = size;
+    unsigned blockLeft = 0;
+
+    auto flush = [&]() {
+        if (pos > flushed && !sink(base + flushed, pos - flushed)) return false;
+        std::memmove(base, base + pos - dict, dict);
+        pos = flushed = dict;
+        return true;
+    };
+
+    while (left > 0) {
+        if (blockLeft == 0) {
+            blockLeft = in_.get(16);
+            if (blockLeft == 0 || !readBlockHeader()) return DecodeResult::Corrupt;
+        }
+        --blockLeft;
+        int c = c_.decode(in_);
+        if (c < 0 || in_.overrun()) return DecodeResult::Corrupt;
+        if (c < 256) {
+            base[pos++] = static_cast<std::uint8_t>(c);
+            --left;
+        } else {
+            std::size_t len = static_cast<std::size_t>(c - 256 + Threshold);
+            int p = pt_.decode(in_);
+            if (p < 0) return DecodeResult::Corrupt;
+            std::size_t dist = p == 0 ? 0 : (std::size_t(1) << (p - 1)) + in_.get(p - 1);
+            if (len > left) len = static_cast<std::size_t>(left);
+            const std::uint8_t* from = base + pos - dist - 1;
+            std::uint8_t* to = base + pos;
+            if (dist + 1 >= len) {
+                std::memcpy(to, from, len);
+            } else {
+                for (std::size_t k = 0; k < len; ++k) to[k] = from[k];
+            }
+            pos += len;
+            left -= len;
+        }
+        if (pos >= dict + span && !flush()) return DecodeResult::SinkFailed;
+    }
+    if (pos > flushed && !sink(base + flushed, pos - flushed)) return DecodeResult::SinkFailed;
+    return DecodeResult::Ok;
+}
+
+}  // namespace
+
+DecodeResult decode(Method method, BitReader::Source source, std::uint64_t originalSize,
+                    const ByteSink& sink) {
+    Decoder d(method, std::move(source));
+    return d.run(originalSize, sink);
+}
+
+}  // namespace lha

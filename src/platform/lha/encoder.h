@@ -1,0 +1,27 @@
+#pragma once
+// The -lh5- encoder: LZSS with hash chains and one step of lazy matching
+// over an 8 KB dictionary, written as blocks of static Huffman codes.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace lha {
+
+class Lh5Encoder {
+public:
+    // `sink` receives the packed bytes as blocks complete; returning false stops.
+    using Sink = std::function<bool(const std::uint8_t*, std::size_t)>;
+    explicit Lh5Encoder(Sink sink);
+    ~Lh5Encoder();
+
+    bool write(const std::uint8_t* data, std::size_t size);
+    bool finish();
+    std::uint64_t packedSize() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace lha
