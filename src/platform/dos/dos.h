@@ -144,6 +144,9 @@ enum Op : unsigned {
 void failPath(const std::string& dosPathSuffix, unsigned ops, int error);
 // Writes through any handle or FILE* fail with DiskFull once `bytes` more have been written.
 void failWritesAfter(long long bytes);
+// Behave as a file system without extended attributes (hidden, system and
+// archive bits then last only for the run).
+void refuseExtendedAttributes(bool refuse);
 void clear();
 }  // namespace faults
 

@@ -1,0 +1,188 @@
+// DOS attributes over host entries, and DOS date and time words.
+#include "platform/dos/dos_internal.h"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+namespace dos::detail {
+
+namespace {
+
+constexpr const char* XattrName = "user.DOSATTRIB";
+constexpr unsigned Stored = Hidden | System | Archive;
+
+struct AttrState {
+    // Where the file system refuses extended attributes, bits set during
+    // the run are kept here (by device and inode).
+    std::map<std::pair<dev_t, ino_t>, unsigned> overlay;
+    bool refuseXattrs = false;  // fault injection
+};
+
+AttrState& attrState() {
+    static AttrState s;
+    return s;
+}
+
+// The stored hidden/system/archive bits, or -1 when there are none.
+int storedBits(const char* hostPath, const struct stat& st) {
+    AttrState& s = attrState();
+    if (!s.overlay.empty()) {
+        auto it = s.overlay.find({st.st_dev, st.st_ino});
+        if (it != s.overlay.end()) return static_cast<int>(it->second);
+    }
+    if (s.refuseXattrs) return -1;
+    char buf[32];
+    ssize_t n = ::getxattr(hostPath, XattrName, buf, sizeof buf - 1);
+    if (n <= 0) return -1;
+    buf[n] = 0;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(buf, &end, 16);
+    if (end == buf) return -1;
+    return static_cast<int>(v & Stored);
+}
+
+}  // namespace
+
+bool isHiddenName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
+
+// Attributes of a host entry from its (followed) status and stored bits.
+unsigned attributesOfPath(const std::string& hostPath, const struct stat& st) {
+    std::size_t slash = hostPath.rfind('/');
+    std::string_view name(hostPath);
+    if (slash != std::string::npos) name.remove_prefix(slash + 1);
+    unsigned a = 0;
+    if (S_ISDIR(st.st_mode)) {
+        a |= Directory;
+    } else if (!S_ISREG(st.st_mode)) {
+        a |= System;  // FIFOs, sockets and devices: never opened
+    }
+    int stored = storedBits(hostPath.c_str(), st);
+    if (stored >= 0) {
+        a |= static_cast<unsigned>(stored);
+    } else {
+        if (S_ISREG(st.st_mode)) a |= Archive;
+        if (isHiddenName(name)) a |= Hidden;
+    }
+    if (!(st.st_mode & S_IWUSR)) a |= ReadOnly;
+    return a;
+}
+
+void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time) {
+    struct tm tm {};
+    if (!::localtime_r(&t, &tm) || tm.tm_year < 80) {
+        *date = dosDate(1980, 1, 1);
+        *time = 0;
+        return;
+    }
+    if (tm.tm_year > 207) {
+        *date = dosDate(2107, 12, 31);
+        *time = dosTime(23, 59, 58);
+        return;
+    }
+    *date = dosDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    *time = dosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {
+    struct tm tm {};
+    tm.tm_year = 80 + (date >> 9);
+    tm.tm_mon = ((date >> 5) & 15) - 1;
+    tm.tm_mday = date & 31;
+    tm.tm_hour = time >> 11;
+    tm.tm_min = (time >> 5) & 63;
+    tm.tm_sec = (time & 31) * 2;
+    tm.tm_isdst = -1;
+    return ::mktime(&tm);
+}
+
+void resetAttributes() {
+    attrState().overlay.clear();
+    attrState().refuseXattrs = false;
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+std::uint16_t dosDate(int year, int month, int day) {
+    if (year < 1980) return static_cast<std::uint16_t>((1 << 5) | 1);
+    if (year > 2107) return static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
+    return static_cast<std::uint16_t>(((year - 1980) << 9) | ((month & 15) << 5) | (day & 31));
+}
+
+std::uint16_t dosTime(int hour, int minute, int second) {
+    return static_cast<std::uint16_t>(((hour & 31) << 11) | ((minute & 63) << 5) | ((second / 2) & 31));
+}
+
+int getfileattr(const char* path, unsigned* attr) {
+    Resolved r;
+    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    struct stat st;
+    if (::stat(r.hostPath.c_str(), &st) != 0 && ::lstat(r.hostPath.c_str(), &st) != 0)
+        return setError(FileNotFound);
+    if (attr) *attr = attributesOfPath(r.hostPath, st);
+    return Ok;
+}
+
+int setfileattr(const char* path, unsigned attr) {
+    Resolved r;
+    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    if (int f = faultFor(r.dosPath, faults::SetAttr)) return setError(f);
+    if (r.parts.empty()) return setError(AccessDenied);  // a root has no attributes
+    struct stat st;
+    if (::stat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+    bool dir = S_ISDIR(st.st_mode);
+    if ((attr & Volume) || ((attr & Directory) && !dir)) return setError(AccessDenied);
+
+    mode_t mode = st.st_mode & 07777;
+    mode_t want = (attr & ReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+    if (want != mode && ::chmod(r.hostPath.c_str(), want) != 0) return setError(fromErrno(errno));
+
+    unsigned bits = attr & Stored;
+    unsigned fallback = (S_ISREG(st.st_mode) ? Archive : 0u)
+                        | (isHiddenName(r.hostPath.substr(r.hostPath.rfind('/') + 1)) ? Hidden : 0u);
+    AttrState& s = attrState();
+    auto key = std::make_pair(st.st_dev, st.st_ino);
+    int rc = -1;
+    if (!s.refuseXattrs) {
+        if (bits == fallback) {
+            rc = ::removexattr(r.hostPath.c_str(), XattrName);
+            if (rc != 0 && errno == ENODATA) rc = 0;
+        } else {
+            char buf[16];
+            int n = std::snprintf(buf, sizeof buf, "0x%x", bits);
+            rc = ::setxattr(r.hostPath.c_str(), XattrName, buf, static_cast<std::size_t>(n), 0);
+        }
+    }
+    if (rc == 0) {
+        s.overlay.erase(key);
+    } else if (bits == fallback) {
+        s.overlay.erase(key);
+    } else {
+        s.overlay[key] = bits;  // kept for the run where the file system cannot store it
+    }
+    return Ok;
+}
+
+int access(const char* path, int mode) {
+    Resolved r;
+    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    if (mode & 2) {
+        struct stat st;
+        if (::stat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+        if (attributesOfPath(r.hostPath, st) & ReadOnly) return setError(AccessDenied);
+    }
+    return Ok;
+}
+
+namespace faults {
+void refuseExtendedAttributes(bool refuse) { detail::attrState().refuseXattrs = refuse; }
+}  // namespace faults
+
+}  // namespace dos

@@ -1,0 +1,213 @@
+#pragma once
+// Internal state of the DOS layer, shared by its source files only.
+#include "platform/dos/dos.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dos::detail {
+
+// ---- names ----------------------------------------------------------------
+
+// A DOS name as stored in the tables: up to 12 bytes ("NAME.EXT"), NUL padded.
+using DosName = std::array<char, 12>;
+
+inline std::string_view view(const DosName& n) {
+    std::size_t len = 0;
+    while (len < n.size() && n[len]) ++len;
+    return {n.data(), len};
+}
+DosName makeDosName(std::string_view s);  // s must be at most 12 bytes
+
+// Checks a DOS name (Shift JIS) for 8.3 form and characters DOS accepts.
+// The name must already be upper case for the result to be usable as a key.
+bool validDosName(std::string_view name);
+// Same, but "*" and "?" are allowed (a search pattern component).
+bool validDosPattern(std::string_view name);
+// The 8.3 name a host name is shown under when it needs no alias; empty when
+// it needs one (too long, not representable, several dots, ...).
+std::string plainDosName(std::string_view hostName);
+
+// ---- directory tables -------------------------------------------------------
+
+// Calls f(name, d_type) for every entry of an open directory but "." and
+// "..", in host order. The descriptor stays open and usable.
+template <class F>
+bool forEachHostEntry(int dirfd, F f) {
+    int copy = ::dup(dirfd);
+    if (copy < 0) return false;
+    DIR* d = ::fdopendir(copy);
+    if (!d) {
+        ::close(copy);
+        return false;
+    }
+    ::rewinddir(d);
+    while (struct dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        f(std::string_view(n), static_cast<std::uint8_t>(e->d_type));
+    }
+    ::closedir(d);
+    return true;
+}
+
+enum EntryFlags : std::uint8_t { Present = 1, IsAlias = 2, Handed = 4 };
+
+struct Entry {
+    std::uint32_t nameOff;  // host name in the arena
+    std::uint16_t nameLen;
+    std::uint8_t type;      // d_type of the last scan (DT_UNKNOWN allowed)
+    std::uint8_t flags;
+    DosName dos;
+};
+static_assert(sizeof(Entry) == 20, "entries stay compact");
+
+// The 8.3 view of one host directory. Entries are never removed while the run
+// lasts: an entry that vanished keeps its DOS name so that an alias is never
+// given to another host entry.
+class DirTable {
+public:
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime {}, ctime {};
+    bool trusted = false;  // the stamp can prove the directory unchanged
+    bool aliasesHanded = false;
+    std::string arena;
+    std::vector<Entry> entries;
+    // Present entries in host directory order; a running search holds its own
+    // reference, so a rescan never disturbs it.
+    std::shared_ptr<const std::vector<std::uint32_t>> order;
+
+    std::string_view hostName(std::uint32_t i) const {
+        return {arena.data() + entries[i].nameOff, entries[i].nameLen};
+    }
+    // Index of the entry with this DOS name (upper case), or -1.
+    long findDos(std::string_view dosName) const;
+    long findHost(std::string_view hostName) const;
+
+    // Reads the directory again (dirfd is consumed by nothing; it stays open).
+    bool rescan(int dirfd);
+    // Adds (or revives) an entry for a host name under a given DOS name.
+    std::uint32_t addEntry(std::string_view hostName, std::string_view dosName, bool alias,
+                           std::uint8_t type);
+    void rename(std::uint32_t index, std::string_view newDosName);
+    std::size_t memoryUsed() const;
+
+private:
+    std::vector<std::uint32_t> byDos_, byHost_;  // open addressing, index + 1
+    std::size_t dosCount_ = 0, hostCount_ = 0;
+    std::unordered_map<std::uint64_t, std::uint32_t> nextNumber_;  // per alias basis
+
+    void insertDos(std::uint32_t i);
+    void insertHost(std::uint32_t i);
+    void growDos();
+    void growHost();
+    std::uint32_t appendEntry(std::string_view hostName, std::uint8_t type);
+    DosName makeAlias(std::string_view hostName);
+};
+
+// The table of a host directory, validated against the directory's stamp
+// (rescanned when it changed). Null when the directory cannot be read.
+// dirfd, when not null, receives an open descriptor of the directory.
+std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr);
+
+// ---- resolution ---------------------------------------------------------------
+
+struct Resolved {
+    unsigned drive = 0;                 // 1..26
+    std::vector<std::string> parts;     // DOS components, upper case
+    std::string dosPath;                // "C:\DIR\NAME"
+    std::string hostDir;                // host directory holding the last component
+    std::string hostPath;               // host path of the whole path
+    std::shared_ptr<DirTable> table;    // table of hostDir (null for a root)
+    long index = -1;                    // entry of the last component, -1 when missing
+    bool exists = false;
+    std::string lastName() const { return parts.empty() ? std::string() : parts.back(); }
+};
+
+enum class Want { Existing, Parent, Pattern };
+// Resolves a DOS path. With Want::Existing the whole path must exist;
+// with Want::Parent only the directory must exist (the last component may be
+// missing, and is then a valid 8.3 name); with Want::Pattern the last
+// component is a search pattern and hostPath names its directory.
+int resolve(const char* path, Want want, Resolved& out);
+
+// Splits and normalises a DOS path against the drive's current directory.
+int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts,
+              bool lastIsPattern);
+std::string dosPathOf(unsigned drive, const std::vector<std::string>& parts);
+
+// ---- drives -------------------------------------------------------------------
+
+void ensureInit();
+// Host path of the drive's root, empty when the drive is not ready.
+std::string driveRoot(unsigned drive);
+bool driveExists(unsigned drive);  // a link exists for the letter (maybe dangling)
+std::vector<std::string>& currentDir(unsigned drive);
+unsigned currentDrive();
+void followHostDirectory();
+
+// ---- tunnelling -----------------------------------------------------------------
+
+void noteAlias(const DirTable& t, std::uint32_t index);
+// The long host name an alias stood for, when it is one the layer handed out.
+bool tunnelledName(std::string_view dosName, std::string& hostName);
+// The host name a new entry named `dosName` gets in `r.hostDir` (r from
+// resolve(..., Want::Parent) with r.exists false).
+std::string newHostName(const Resolved& r);
+// Registers a freshly created host entry in the table under its DOS name.
+void registerCreated(const Resolved& r, const std::string& hostName);
+
+// ---- attributes ------------------------------------------------------------------
+
+unsigned attributesOf(int dirfd, const char* hostName, const struct stat& st, bool isLink);
+unsigned attributesOfPath(const std::string& hostPath, const struct stat& st);
+bool isHiddenName(std::string_view hostName);
+void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time);
+time_t fromDosDateTime(std::uint16_t date, std::uint16_t time);
+
+// ---- handles -----------------------------------------------------------------------
+
+// Open an existing regular file / create or truncate one under DOS rules.
+// Return a registered descriptor, or minus the DOS error.
+int openExisting(const char* path, int flags, std::string& dosPath);
+int createFile(const char* path, unsigned attr, int flags, std::string& dosPath);
+bool isHandle(int fd);
+const std::string& handlePath(int fd);
+int closeHandle(int fd);
+// Count moved, or minus the DOS error (faults applied).
+long long readHandle(int fd, void* buffer, std::size_t count);
+long long writeHandle(int fd, const void* buffer, std::size_t count);
+
+// ---- errors and faults ---------------------------------------------------------------
+
+int setError(int e);
+int fromErrno(int err, int fallback = AccessDenied);
+int faultFor(const std::string& dosPath, unsigned op);
+// Bytes a write of `count` may still move; sets *full when the injected
+// limit cuts it.
+std::size_t allowedWrite(std::size_t count, bool* full);
+
+// ---- state reset hooks ------------------------------------------------------------------
+
+void resetTables();
+void resetDrives();
+void resetNames();
+void resetSearches();
+void resetHandles();
+void resetTunnel();
+void resetAttributes();
+
+std::uint64_t hashBytes(std::string_view s, std::uint64_t seed = 0);
+
+}  // namespace dos::detail

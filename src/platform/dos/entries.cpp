@@ -1,0 +1,116 @@
+// Make and remove directory, delete, rename: the DOS rules over host calls.
+#include "platform/dos/dos_internal.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace dos::detail {
+
+namespace {
+
+std::string leafOf(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
+bool sameHostEntry(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
+// The directory is the current directory of some drive (or the host's).
+bool isCurrentDirectory(const Resolved& r) {
+    for (unsigned d = 1; d <= static_cast<unsigned>(Drives); ++d) {
+        const auto& cwd = currentDir(d);
+        if (cwd.empty()) continue;
+        if (d == r.drive && cwd == r.parts) return true;
+    }
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) && sameHostEntry(here, r.hostPath);
+}
+
+void forget(const Resolved& r) {
+    if (r.table && r.index >= 0) r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
+}
+
+}  // namespace
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+int mkdir(const char* path) {
+    Resolved r;
+    if (int e = resolve(path, Want::Parent, r)) return setError(e == FileNotFound ? PathNotFound : e);
+    if (r.exists) return setError(AccessDenied);
+    if (int f = faultFor(r.dosPath, faults::MakeDir)) return setError(f);
+    if (::mkdir(r.hostPath.c_str(), 0777) != 0) return setError(fromErrno(errno));
+    registerCreated(r, leafOf(r.hostPath));
+    return Ok;
+}
+
+int rmdir(const char* path) {
+    Resolved r;
+    int e = resolve(path, Want::Existing, r);
+    if (e) return setError(e == FileNotFound ? PathNotFound : e);
+    if (r.parts.empty()) return setError(AccessDenied);
+    if (int f = faultFor(r.dosPath, faults::RemoveDir)) return setError(f);
+    struct stat st;
+    if (::stat(r.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return setError(PathNotFound);
+    if (isCurrentDirectory(r)) return setError(CurrentDirectory);
+    struct stat lst;
+    if (::lstat(r.hostPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        // A linked directory: the link goes, what it points to stays.
+        if (::unlink(r.hostPath.c_str()) != 0) return setError(fromErrno(errno));
+    } else if (::rmdir(r.hostPath.c_str()) != 0) {
+        return setError(fromErrno(errno));
+    }
+    forget(r);
+    return Ok;
+}
+
+int unlink(const char* path) {
+    Resolved r;
+    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    if (r.parts.empty()) return setError(AccessDenied);
+    if (int f = faultFor(r.dosPath, faults::Delete)) return setError(f);
+    struct stat st;
+    bool followed = ::stat(r.hostPath.c_str(), &st) == 0;
+    if (!followed && ::lstat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+    if (S_ISDIR(st.st_mode)) return setError(AccessDenied);
+    if (!(st.st_mode & S_IWUSR)) return setError(AccessDenied);  // read-only
+    // unlink never follows a link: a linked entry loses the link only.
+    if (::unlink(r.hostPath.c_str()) != 0) return setError(fromErrno(errno));
+    forget(r);
+    return Ok;
+}
+
+int rename(const char* from, const char* to) {
+    Resolved src, dst;
+    if (int e = resolve(from, Want::Existing, src)) return setError(e);
+    unsigned toDrive = 0;
+    std::vector<std::string> toParts;
+    if (parsePath(to, toDrive, toParts, false) == Ok && toDrive != src.drive)
+        return setError(NotSameDevice);
+    if (int e = resolve(to, Want::Parent, dst)) return setError(e);
+    if (dst.drive != src.drive) return setError(NotSameDevice);
+    if (src.parts.empty() || dst.exists) return setError(AccessDenied);
+    if (int f = faultFor(src.dosPath, faults::Rename)) return setError(f);
+    if (int f = faultFor(dst.dosPath, faults::Rename)) return setError(f);
+    if (::renameat2(AT_FDCWD, src.hostPath.c_str(), AT_FDCWD, dst.hostPath.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return setError(fromErrno(errno));
+        // The file system cannot refuse to replace: check, then rename.
+        struct stat st;
+        if (::lstat(dst.hostPath.c_str(), &st) == 0) return setError(AccessDenied);
+        if (::rename(src.hostPath.c_str(), dst.hostPath.c_str()) != 0) return setError(fromErrno(errno));
+    }
+    forget(src);
+    registerCreated(dst, leafOf(dst.hostPath));
+    return Ok;
+}
+
+}  // namespace dos

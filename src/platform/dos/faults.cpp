@@ -1,0 +1,108 @@
+// Error codes and the fault injection tests use to refuse access and fill
+// disks (the test machines run as root, where permission bits refuse nothing).
+#include "platform/dos/dos_internal.h"
+
+#include <cerrno>
+
+namespace dos::detail {
+
+namespace {
+
+int& last() {
+    static int e = Ok;
+    return e;
+}
+
+struct Rule {
+    std::string suffix;  // upper case
+    unsigned ops;
+    int error;
+};
+
+struct Faults {
+    std::vector<Rule> rules;
+    long long writesLeft = -1;  // -1: no limit
+};
+
+Faults& faultState() {
+    static Faults f;
+    return f;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    return s;
+}
+
+}  // namespace
+
+int setError(int e) {
+    last() = e;
+    return e;
+}
+
+int fromErrno(int err, int fallback) {
+    switch (err) {
+    case ENOENT: return FileNotFound;
+    case ENOTDIR: return PathNotFound;
+    case EACCES: case EPERM: case EROFS: case EEXIST: case EISDIR: case ENOTEMPTY:
+        return AccessDenied;
+    case EMFILE: case ENFILE: return TooManyOpenFiles;
+    case EXDEV: return NotSameDevice;
+    case ENOSPC: case EDQUOT: return DiskFull;
+    case EBADF: return InvalidHandle;
+    case EBUSY: return CurrentDirectory;
+    case ENAMETOOLONG: return PathNotFound;
+    default: return fallback;
+    }
+}
+
+int faultFor(const std::string& dosPath, unsigned op) {
+    const Faults& f = faultState();
+    if (f.rules.empty()) return Ok;
+    std::string p = upper(dosPath);
+    for (const Rule& r : f.rules) {
+        if (!(r.ops & op)) continue;
+        if (p.size() >= r.suffix.size() && p.compare(p.size() - r.suffix.size(), r.suffix.size(), r.suffix) == 0)
+            return r.error;
+    }
+    return Ok;
+}
+
+std::size_t allowedWrite(std::size_t count, bool* full) {
+    Faults& f = faultState();
+    *full = false;
+    if (f.writesLeft < 0) return count;
+    if (static_cast<long long>(count) <= f.writesLeft) {
+        f.writesLeft -= static_cast<long long>(count);
+        return count;
+    }
+    std::size_t n = static_cast<std::size_t>(f.writesLeft);
+    f.writesLeft = 0;
+    *full = true;
+    return n;
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+int lastError() { return detail::last(); }
+
+namespace faults {
+
+void failPath(const std::string& dosPathSuffix, unsigned ops, int error) {
+    detail::faultState().rules.push_back({detail::upper(dosPathSuffix), ops, error});
+}
+
+void failWritesAfter(long long bytes) { detail::faultState().writesLeft = bytes < 0 ? -1 : bytes; }
+
+void clear() {
+    detail::faultState().rules.clear();
+    detail::faultState().writesLeft = -1;
+    refuseExtendedAttributes(false);
+}
+
+}  // namespace faults
+}  // namespace dos

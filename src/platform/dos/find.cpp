@@ -1,0 +1,210 @@
+// find-first/find-next over the directory tables.
+#include "platform/dos/dos_internal.h"
+
+#include <fcntl.h>
+
+#include <cstring>
+
+namespace dos::detail {
+
+namespace {
+
+// Searches a stopped walk abandons are recycled, oldest first.
+constexpr std::size_t MaxSearches = 64;
+constexpr char Magic[2] = {'R', 'k'};
+
+struct Search {
+    std::uint32_t id = 0;  // 0: free
+    std::shared_ptr<DirTable> table;
+    std::shared_ptr<const std::vector<std::uint32_t>> order;
+    std::size_t pos = 0;
+    int dirfd = -1;
+    std::string path;  // host directory with a trailing "/", then the entry's name
+    std::size_t dirLen = 0;
+    char tmpl[11];
+    unsigned mask = 0;
+    int dots = 2;  // the next of "." (0) and ".." (1) to hand out; 2: done
+};
+
+struct Searches {
+    Search slots[MaxSearches];
+    std::uint32_t counter = 0;
+};
+
+Searches& searches() {
+    static Searches s;
+    return s;
+}
+
+void release(Search& s) {
+    if (s.dirfd >= 0) ::close(s.dirfd);
+    s.dirfd = -1;
+    s.id = 0;
+    s.table.reset();
+    s.order.reset();
+}
+
+// DOS matching: a name and a pattern are both spread over 8 + 3 places, "*"
+// filling the rest of its part with "?"; "?" accepts any byte there.
+void spread(std::string_view s, char out[11], bool pattern) {
+    std::memset(out, ' ', 11);
+    if (s == "." || s == "..") {
+        std::memcpy(out, s.data(), s.size());
+        return;
+    }
+    std::size_t i = 0, pos = 0;
+    for (std::size_t limit : {std::size_t(8), std::size_t(11)}) {
+        while (i < s.size() && s[i] != '.') {
+            if (pattern && s[i] == '*') {
+                while (pos < limit) out[pos++] = '?';
+                while (i < s.size() && s[i] != '.') ++i;
+                break;
+            }
+            if (pos < limit) out[pos++] = s[i];
+            ++i;
+        }
+        if (i < s.size() && s[i] == '.') ++i;
+        pos = 8;
+    }
+}
+
+bool matches(const char tmpl[11], std::string_view name) {
+    char n[11];
+    spread(name, n, false);
+    for (int k = 0; k < 11; ++k)
+        if (tmpl[k] != '?' && tmpl[k] != n[k]) return false;
+    return true;
+}
+
+void fill(find_t* rec, std::string_view name, unsigned attr, const struct stat& st) {
+    rec->attrib = static_cast<std::uint8_t>(attr);
+    dosDateTime(st.st_mtime, &rec->wr_date, &rec->wr_time);
+    unsigned long long size = S_ISREG(st.st_mode) ? static_cast<unsigned long long>(st.st_size) : 0;
+    rec->size = static_cast<std::uint32_t>(size > 0xFFFFFFFFull ? 0xFFFFFFFFull : size);
+    std::memset(rec->name, 0, sizeof rec->name);
+    std::memcpy(rec->name, name.data(), name.size());
+    rec->pad = 0;
+}
+
+// The DOS rule: an entry with hidden, system or directory bits is found only
+// when the mask asks for each of them.
+bool wanted(unsigned attr, unsigned mask) {
+    return (attr & (Hidden | System | Directory) & ~mask) == 0;
+}
+
+int next(Search& s, find_t* rec) {
+    while (s.dots < 2) {
+        int which = s.dots++;
+        std::string_view name = which == 0 ? "." : "..";
+        if (!(s.mask & Directory) || !matches(s.tmpl, name)) continue;
+        struct stat st;
+        if (::fstatat(s.dirfd, name.data(), &st, 0) != 0) continue;
+        fill(rec, name, Directory, st);
+        return Ok;
+    }
+    const auto& order = *s.order;
+    DirTable& t = *s.table;
+    while (s.pos < order.size()) {
+        std::uint32_t idx = order[s.pos++];
+        const Entry& e = t.entries[idx];
+        if (!e.dos[0]) continue;
+        std::string_view dosName = view(e.dos);
+        if (!matches(s.tmpl, dosName)) continue;
+        s.path.resize(s.dirLen);
+        s.path.append(t.hostName(idx));
+        const char* leaf = s.path.c_str() + s.dirLen;
+        struct stat st;
+        // Links are followed for listing; a dangling one is listed as itself.
+        if (::fstatat(s.dirfd, leaf, &st, 0) != 0 && ::fstatat(s.dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // vanished since the scan
+        unsigned attr = attributesOfPath(s.path, st);
+        if (!wanted(attr, s.mask)) continue;
+        fill(rec, dosName, attr, st);
+        if (e.flags & IsAlias) noteAlias(t, idx);
+        return Ok;
+    }
+    return NoMoreFiles;
+}
+
+}  // namespace
+
+void resetSearches() {
+    for (Search& s : searches().slots) release(s);
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
+    if (!record) return setError(InvalidHandle);
+    std::memset(record->reserved, 0, sizeof record->reserved);
+    Resolved r;
+    if (int e = resolve(pattern, Want::Pattern, r)) return setError(e);
+    if (r.parts.empty()) return setError(FileNotFound);
+    std::string dirPath = dosPathOf(r.drive, {r.parts.begin(), r.parts.end() - 1});
+    if (int f = faultFor(dirPath, faults::Find)) return setError(f);
+    if (int f = faultFor(r.dosPath, faults::Find)) return setError(f);
+    if (attrmask == Volume) return setError(NoMoreFiles);  // the label is never found
+
+    Searches& all = searches();
+    Search* slot = nullptr;
+    for (Search& s : all.slots)
+        if (s.id == 0) { slot = &s; break; }
+    if (!slot) {
+        slot = &all.slots[0];
+        for (Search& s : all.slots)
+            if (s.id < slot->id) slot = &s;
+        release(*slot);
+    }
+    int fd = -1;
+    auto table = tableFor(r.hostDir, &fd);
+    if (!table) return setError(PathNotFound);
+    Search& s = *slot;
+    s.id = ++all.counter;
+    s.table = table;
+    s.order = table->order;
+    s.pos = 0;
+    s.dirfd = fd;
+    s.path = r.hostDir;
+    if (s.path.back() != '/') s.path += '/';
+    s.dirLen = s.path.size();
+    std::string last = r.lastName();
+    spread(last, s.tmpl, true);
+    s.mask = attrmask;
+    s.dots = r.parts.size() > 1 ? 0 : 2;  // a root has no "." and ".."
+
+    std::size_t slotIndex = static_cast<std::size_t>(slot - all.slots);
+    std::memcpy(record->reserved, Magic, 2);
+    record->reserved[2] = static_cast<char>(slotIndex);
+    std::memcpy(record->reserved + 3, &s.id, sizeof s.id);
+
+    int e = next(s, record);
+    if (e) {
+        release(s);
+        std::memset(record->reserved, 0, sizeof record->reserved);
+        bool wild = last.find_first_of("*?") != std::string::npos;
+        return setError(wild ? NoMoreFiles : FileNotFound);
+    }
+    return Ok;
+}
+
+int findnext(find_t* record) {
+    if (!record || std::memcmp(record->reserved, Magic, 2) != 0) return setError(NoMoreFiles);
+    auto slotIndex = static_cast<unsigned char>(record->reserved[2]);
+    std::uint32_t id;
+    std::memcpy(&id, record->reserved + 3, sizeof id);
+    if (slotIndex >= MaxSearches) return setError(NoMoreFiles);
+    Search& s = searches().slots[slotIndex];
+    if (s.id == 0 || s.id != id) return setError(NoMoreFiles);  // ended or recycled
+    int e = next(s, record);
+    if (e) {
+        release(s);
+        return setError(e);
+    }
+    return Ok;
+}
+
+}  // namespace dos

@@ -1,0 +1,244 @@
+// File handles (_lopen, _lcreat, _lread, _lwrite, _llseek, _lclose) and the
+// opening rules shared with stdio.
+#include "platform/dos/dos_internal.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace dos::detail {
+
+namespace {
+
+struct Handles {
+    std::vector<std::string> dosPaths;  // by descriptor; empty: not ours
+    std::vector<char> ours;
+};
+
+Handles& handles() {
+    static Handles h;
+    return h;
+}
+
+void registerHandle(int fd, const std::string& dosPath) {
+    Handles& h = handles();
+    if (static_cast<std::size_t>(fd) >= h.ours.size()) {
+        h.ours.resize(static_cast<std::size_t>(fd) + 1, 0);
+        h.dosPaths.resize(static_cast<std::size_t>(fd) + 1);
+    }
+    h.ours[fd] = 1;
+    h.dosPaths[fd] = dosPath;
+}
+
+// Opens a host file that must be a regular file. O_NONBLOCK keeps a FIFO
+// that appears between the check and the open from blocking.
+int openRegular(const std::string& hostPath, int flags) {
+    int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A created file carries the archive bit and the hidden and system bits asked for.
+void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr) {
+    unsigned bits = (attr & (Hidden | System)) | Archive;
+    std::size_t slash = hostPath.rfind('/');
+    unsigned fallback = Archive | (isHiddenName(hostPath.substr(slash + 1)) ? Hidden : 0u);
+    if (bits != fallback) {
+        char buf[16];
+        int n = std::snprintf(buf, sizeof buf, "0x%x", bits);
+        (void)::fsetxattr(fd, "user.DOSATTRIB", buf, static_cast<std::size_t>(n), 0);
+    } else {
+        (void)::fremovexattr(fd, "user.DOSATTRIB");
+    }
+    if (attr & ReadOnly) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0) (void)::fchmod(fd, st.st_mode & 07555);
+    }
+}
+
+}  // namespace
+
+int openExisting(const char* path, int flags, std::string& dosPath) {
+    Resolved r;
+    if (int e = resolve(path, Want::Existing, r)) return -setError(e);
+    if (int f = faultFor(r.dosPath, faults::Open)) return -setError(f);
+    struct stat st;
+    if (::stat(r.hostPath.c_str(), &st) != 0) return -setError(FileNotFound);
+    if (!S_ISREG(st.st_mode)) return -setError(AccessDenied);
+    bool write = (flags & O_ACCMODE) != O_RDONLY;
+    if (write && !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);  // read-only file
+    int fd = openRegular(r.hostPath, flags);
+    if (fd < 0) return -setError(fromErrno(errno));
+    registerHandle(fd, r.dosPath);
+    dosPath = r.dosPath;
+    return fd;
+}
+
+int createFile(const char* path, unsigned attr, int flags, std::string& dosPath) {
+    Resolved r;
+    if (int e = resolve(path, Want::Parent, r)) return -setError(e);
+    if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
+    int fd;
+    if (r.exists) {
+        struct stat st;
+        if (::stat(r.hostPath.c_str(), &st) != 0) return -setError(FileNotFound);
+        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);
+        fd = openRegular(r.hostPath, flags | O_TRUNC);
+        if (fd < 0) return -setError(fromErrno(errno));
+    } else {
+        fd = openRegular(r.hostPath, flags | O_CREAT | O_EXCL);
+        if (fd < 0) return -setError(errno == EEXIST ? AccessDenied : fromErrno(errno));
+        registerCreated(r, r.hostPath.substr(r.hostPath.rfind('/') + 1));
+    }
+    applyCreateAttributes(fd, r.hostPath, attr);
+    registerHandle(fd, r.dosPath);
+    dosPath = r.dosPath;
+    return fd;
+}
+
+bool isHandle(int fd) {
+    const Handles& h = handles();
+    return fd >= 0 && static_cast<std::size_t>(fd) < h.ours.size() && h.ours[fd];
+}
+
+const std::string& handlePath(int fd) { return handles().dosPaths[fd]; }
+
+int closeHandle(int fd) {
+    if (!isHandle(fd)) return InvalidHandle;
+    handles().ours[fd] = 0;
+    handles().dosPaths[fd].clear();
+    return ::close(fd) == 0 ? Ok : fromErrno(errno);
+}
+
+long long readHandle(int fd, void* buffer, std::size_t count) {
+    if (int f = faultFor(handlePath(fd), faults::Read)) return -setError(f);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -setError(ReadFault);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(done);
+}
+
+long long writeHandle(int fd, const void* buffer, std::size_t count) {
+    if (int f = faultFor(handlePath(fd), faults::Write)) return -setError(f);
+    bool full = false;
+    std::size_t allowed = allowedWrite(count, &full);
+    std::size_t done = 0;
+    while (done < allowed) {
+        ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, allowed - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -setError(errno == ENOSPC || errno == EDQUOT ? DiskFull : WriteFault);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (full) return -setError(DiskFull);
+    return static_cast<long long>(done);
+}
+
+void resetHandles() {
+    Handles& h = handles();
+    for (std::size_t fd = 0; fd < h.ours.size(); ++fd)
+        if (h.ours[fd]) ::close(static_cast<int>(fd));
+    h.ours.clear();
+    h.dosPaths.clear();
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+HFILE _lopen(const char* path, int mode) {
+    int flags = mode == OF_WRITE ? O_WRONLY : mode == OF_READWRITE ? O_RDWR : O_RDONLY;
+    std::string dosPath;
+    int fd = openExisting(path, flags, dosPath);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE _lcreat(const char* path, int attribute) {
+    std::string dosPath;
+    int fd = createFile(path, static_cast<unsigned>(attribute), O_RDWR, dosPath);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+unsigned _lread(HFILE file, void* buffer, unsigned count) {
+    if (!isHandle(file)) return static_cast<unsigned>(-setError(InvalidHandle));
+    long long n = readHandle(file, buffer, count);
+    return n < 0 ? static_cast<unsigned>(-1) : static_cast<unsigned>(n);
+}
+
+unsigned _lwrite(HFILE file, const void* buffer, unsigned count) {
+    if (!isHandle(file)) return static_cast<unsigned>(-setError(InvalidHandle));
+    if (count == 0) {
+        // A write of nothing sets the end of the file, as DOS does.
+        off_t here = ::lseek(file, 0, SEEK_CUR);
+        if (here < 0 || ::ftruncate(file, here) != 0) return static_cast<unsigned>(-setError(AccessDenied));
+        return 0;
+    }
+    long long n = writeHandle(file, buffer, count);
+    return n < 0 ? static_cast<unsigned>(-1) : static_cast<unsigned>(n);
+}
+
+long _llseek(HFILE file, long offset, int origin) {
+    if (!isHandle(file)) {
+        setError(InvalidHandle);
+        return -1;
+    }
+    off_t r = ::lseek(file, offset, origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET);
+    if (r < 0) {
+        setError(AccessDenied);
+        return -1;
+    }
+    return static_cast<long>(r);
+}
+
+HFILE _lclose(HFILE file) {
+    int e = closeHandle(file);
+    if (e) {
+        setError(e);
+        return HFILE_ERROR;
+    }
+    return 0;
+}
+
+int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time) {
+    if (!isHandle(file)) return setError(InvalidHandle);
+    struct stat st;
+    if (::fstat(file, &st) != 0) return setError(InvalidHandle);
+    std::uint16_t d, t;
+    dosDateTime(st.st_mtime, &d, &t);
+    if (date) *date = d;
+    if (time) *time = t;
+    return Ok;
+}
+
+int setftime(HFILE file, std::uint16_t date, std::uint16_t time) {
+    if (!isHandle(file)) return setError(InvalidHandle);
+    if (int f = faultFor(handlePath(file), faults::SetTime)) return setError(f);
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    times[1].tv_sec = fromDosDateTime(date, time);
+    times[1].tv_nsec = 0;
+    if (::futimens(file, times) != 0) return setError(fromErrno(errno));
+    return Ok;
+}
+
+}  // namespace dos

@@ -1,0 +1,376 @@
+// The 8.3 name view: which host names are shown as they are, and the aliases
+// of the others.
+#include "platform/dos/dos_internal.h"
+#include "platform/text/sjis.h"
+
+#include <cstring>
+#include <unordered_map>
+
+namespace dos::detail {
+
+std::uint64_t hashBytes(std::string_view s, std::uint64_t seed) {
+    std::uint64_t h = 1469598103934665603ull ^ seed;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+DosName makeDosName(std::string_view s) {
+    DosName n{};
+    std::memcpy(n.data(), s.data(), s.size() < n.size() ? s.size() : n.size());
+    return n;
+}
+
+namespace {
+
+// Characters DOS refuses in a name (besides control characters).
+bool forbidden(unsigned char c) {
+    if (c < 0x20 || c == 0x7F) return true;
+    switch (c) {
+    case ' ': case '"': case '*': case '+': case ',': case '/': case ':': case ';':
+    case '<': case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
+    case '.':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool trailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Checks one part (base or extension) of a name; wildcards allowed on request.
+bool validPart(std::string_view s, std::size_t maxLen, bool wild, bool allowEmpty) {
+    if (s.size() > maxLen) return false;
+    if (s.empty()) return allowEmpty;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (sjis::isLeadByte(c)) {
+            if (i + 1 >= s.size() || !trailByte(static_cast<unsigned char>(s[i + 1]))) return false;
+            ++i;
+            continue;
+        }
+        if (wild && (c == '*' || c == '?')) continue;
+        if (forbidden(c)) return false;
+    }
+    return true;
+}
+
+bool validName(std::string_view name, bool wild) {
+    if (name.empty() || name.size() > 12) return false;
+    std::size_t dot = sjis::findFirst(name, '.');
+    if (dot == std::string_view::npos) return validPart(name, 8, wild, false);
+    if (sjis::findFirst(name, '.', dot + 1) != std::string_view::npos) return false;
+    std::string_view base = name.substr(0, dot), ext = name.substr(dot + 1);
+    if (!validPart(base, 8, wild, wild)) return false;
+    // "A." is not a name a host entry can carry; a pattern may end in a dot.
+    return validPart(ext, 3, wild, wild);
+}
+
+// Cuts s to at most n bytes without splitting a double-byte character.
+std::string_view cut(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t len = sjis::charLength(s, i);
+        if (i + len > n) break;
+        i += len;
+    }
+    return s.substr(0, i);
+}
+
+}  // namespace
+
+bool validDosName(std::string_view name) { return validName(name, false); }
+bool validDosPattern(std::string_view name) { return validName(name, true); }
+
+std::string plainDosName(std::string_view hostName) {
+    if (hostName.empty() || hostName.size() > 12 * 3) return {};
+    std::string name;
+    if (sjis::isAscii(hostName)) {
+        if (hostName.size() > 12) return {};
+        name.assign(hostName);
+    } else {
+        if (!sjis::isValidUtf8(hostName)) return {};
+        bool exact = false;
+        name = sjis::fromUtf8(hostName, &exact);
+        if (!exact || name.size() > 12) return {};
+        // A name whose Shift JIS form does not convert back to the same host
+        // name would be created under another name: it needs an alias.
+        bool back = false;
+        if (sjis::toUtf8(name, &back) != hostName || !back) return {};
+    }
+    sjis::upperAscii(name);
+    if (!validDosName(name)) return {};
+    return name;
+}
+
+// ---- the table --------------------------------------------------------------
+
+namespace {
+std::uint64_t keyHash(std::string_view s) { return hashBytes(s); }
+}  // namespace
+
+long DirTable::findDos(std::string_view dosName) const {
+    if (byDos_.empty()) return -1;
+    std::size_t mask = byDos_.size() - 1;
+    for (std::size_t p = keyHash(dosName) & mask;; p = (p + 1) & mask) {
+        std::uint32_t v = byDos_[p];
+        if (!v) return -1;
+        if (view(entries[v - 1].dos) == dosName) return static_cast<long>(v - 1);
+    }
+}
+
+long DirTable::findHost(std::string_view name) const {
+    if (byHost_.empty()) return -1;
+    std::size_t mask = byHost_.size() - 1;
+    for (std::size_t p = keyHash(name) & mask;; p = (p + 1) & mask) {
+        std::uint32_t v = byHost_[p];
+        if (!v) return -1;
+        if (hostName(v - 1) == name) return static_cast<long>(v - 1);
+    }
+}
+
+void DirTable::growDos() {
+    std::vector<std::uint32_t> old;
+    old.swap(byDos_);
+    byDos_.assign(old.empty() ? 64 : old.size() * 2, 0);
+    std::size_t mask = byDos_.size() - 1;
+    for (std::uint32_t v : old) {
+        if (!v) continue;
+        std::size_t p = keyHash(view(entries[v - 1].dos)) & mask;
+        while (byDos_[p]) p = (p + 1) & mask;
+        byDos_[p] = v;
+    }
+}
+
+void DirTable::growHost() {
+    std::vector<std::uint32_t> old;
+    old.swap(byHost_);
+    byHost_.assign(old.empty() ? 64 : old.size() * 2, 0);
+    std::size_t mask = byHost_.size() - 1;
+    for (std::uint32_t v : old) {
+        if (!v) continue;
+        std::size_t p = keyHash(hostName(v - 1)) & mask;
+        while (byHost_[p]) p = (p + 1) & mask;
+        byHost_[p] = v;
+    }
+}
+
+// Points the DOS-name slot at entry i: a slot that already holds the same
+// name (an entry that vanished, whose plain name is free again) is taken over.
+void DirTable::insertDos(std::uint32_t i) {
+    if ((dosCount_ + 1) * 2 > byDos_.size()) growDos();
+    std::size_t mask = byDos_.size() - 1;
+    std::string_view key = view(entries[i].dos);
+    std::size_t p = keyHash(key) & mask;
+    for (; byDos_[p]; p = (p + 1) & mask) {
+        if (view(entries[byDos_[p] - 1].dos) == key) {
+            byDos_[p] = i + 1;
+            return;
+        }
+    }
+    byDos_[p] = i + 1;
+    ++dosCount_;
+}
+
+void DirTable::insertHost(std::uint32_t i) {
+    if ((hostCount_ + 1) * 2 > byHost_.size()) growHost();
+    std::size_t mask = byHost_.size() - 1;
+    std::size_t p = keyHash(hostName(i)) & mask;
+    while (byHost_[p]) p = (p + 1) & mask;
+    byHost_[p] = i + 1;
+    ++hostCount_;
+}
+
+std::uint32_t DirTable::appendEntry(std::string_view name, std::uint8_t type) {
+    Entry e{};
+    e.nameOff = static_cast<std::uint32_t>(arena.size());
+    e.nameLen = static_cast<std::uint16_t>(name.size());
+    e.type = type;
+    e.flags = Present;
+    arena.append(name);
+    entries.push_back(e);
+    auto i = static_cast<std::uint32_t>(entries.size() - 1);
+    insertHost(i);
+    return i;
+}
+
+namespace {
+
+// The long name's preferred alias, shared by all directories, so that the
+// same long name is seen under the same alias wherever that is free.
+std::unordered_map<std::uint64_t, DosName>& preferredAliases() {
+    static std::unordered_map<std::uint64_t, DosName> map;
+    return map;
+}
+
+// Basis and extension of an alias: Shift JIS, upper case, spaces and extra
+// dots dropped, characters DOS refuses replaced by "_".
+void aliasParts(std::string_view hostName, std::string& base, std::string& ext) {
+    std::string name;
+    if (sjis::isAscii(hostName)) {
+        name.assign(hostName);
+    } else {
+        name = sjis::fromUtf8(hostName, nullptr, "_");
+    }
+    sjis::upperAscii(name);
+    std::size_t start = 0;
+    while (start < name.size() && (name[start] == '.' || name[start] == ' ')) ++start;
+    std::string_view rest(name.data() + start, name.size() - start);
+    std::size_t dot = sjis::findLast(rest, '.');
+    std::string_view b = rest, e;
+    if (dot != std::string_view::npos) {
+        b = rest.substr(0, dot);
+        e = rest.substr(dot + 1);
+    }
+    auto clean = [](std::string_view s, std::size_t limit, std::string& out) {
+        for (std::size_t i = 0; i < s.size() && out.size() < limit;) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            std::size_t n = sjis::charLength(s, i);
+            if (n == 2) {
+                if (!trailByte(static_cast<unsigned char>(s[i + 1]))) {
+                    out += '_';
+                } else {
+                    if (out.size() + 2 > limit) break;
+                    out.append(s.substr(i, 2));
+                }
+            } else if (c == ' ' || c == '.') {
+                // dropped
+            } else if (forbidden(c) || sjis::isLeadByte(c)) {
+                out += '_';
+            } else {
+                out += static_cast<char>(c);
+            }
+            i += n;
+        }
+    };
+    clean(b, 6, base);
+    clean(e, 3, ext);
+    if (base.empty()) base = "_";
+}
+
+}  // namespace
+
+void resetNames() { preferredAliases().clear(); }
+
+DosName DirTable::makeAlias(std::string_view name) {
+    std::uint64_t longKey = hashBytes(name, 0x5bd1e995);
+    auto& preferred = preferredAliases();
+    auto pref = preferred.find(longKey);
+    if (pref != preferred.end() && findDos(view(pref->second)) < 0) return pref->second;
+
+    std::string base, ext;
+    aliasParts(name, base, ext);
+    std::string key = base + '.' + ext;
+    std::uint32_t& next = nextNumber_[hashBytes(key)];
+    if (next == 0) next = 1;
+    char digits[16];
+    for (;; ++next) {
+        int len = std::snprintf(digits, sizeof digits, "~%u", next);
+        if (len > 7) break;  // the basis is exhausted
+        std::string alias(cut(base, 8 - static_cast<std::size_t>(len)));
+        alias.append(digits, static_cast<std::size_t>(len));
+        if (!ext.empty()) alias += '.' + ext;
+        if (findDos(alias) < 0) {
+            ++next;
+            DosName d = makeDosName(alias);
+            if (pref == preferred.end()) preferred.emplace(longKey, d);
+            return d;
+        }
+    }
+    return DosName{};
+}
+
+std::uint32_t DirTable::addEntry(std::string_view name, std::string_view dosName, bool alias,
+                                 std::uint8_t type) {
+    long i = findHost(name);
+    std::uint32_t idx = i >= 0 ? static_cast<std::uint32_t>(i) : appendEntry(name, type);
+    Entry& e = entries[idx];
+    e.flags = static_cast<std::uint8_t>(Present | (alias ? IsAlias : 0));
+    e.type = type;
+    e.dos = makeDosName(dosName);
+    insertDos(idx);
+    if (order) {
+        auto copy = std::make_shared<std::vector<std::uint32_t>>(*order);
+        bool listed = false;
+        for (std::uint32_t k : *copy) listed = listed || k == idx;
+        if (!listed) copy->push_back(idx);
+        order = std::move(copy);
+    }
+    return idx;
+}
+
+void DirTable::rename(std::uint32_t index, std::string_view newDosName) {
+    entries[index].dos = makeDosName(newDosName);
+    insertDos(index);
+}
+
+bool DirTable::rescan(int dirfd) {
+    std::vector<std::uint32_t> newOrder;
+    newOrder.reserve(order ? order->size() + 16 : 64);
+    std::vector<std::uint32_t> pending;
+    std::vector<char> seen(entries.size(), 0);
+
+    if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) {
+            long i = findHost(name);
+            if (i >= 0) {
+                auto idx = static_cast<std::uint32_t>(i);
+                seen[idx] = 1;
+                Entry& e = entries[idx];
+                bool wasPresent = e.flags & Present;
+                e.type = type;
+                e.flags |= Present;
+                // An entry that comes back may have lost its plain name to a
+                // newcomer while it was away.
+                if (!wasPresent && findDos(view(e.dos)) != i)
+                    pending.push_back(idx);
+                newOrder.push_back(idx);
+            } else {
+                std::uint32_t idx = appendEntry(name, type);
+                seen.push_back(1);
+                pending.push_back(idx);
+                newOrder.push_back(idx);
+            }
+        }))
+        return false;
+
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i]) entries[i].flags &= static_cast<std::uint8_t>(~Present);
+
+    // Plain names first, in directory order: a host entry whose own name is a
+    // valid 8.3 name keeps it against any alias; the first of two names that
+    // differ only in case keeps it against the other.
+    std::vector<std::uint32_t> needAlias;
+    for (std::uint32_t idx : pending) {
+        std::string plain = plainDosName(hostName(idx));
+        long owner = plain.empty() ? -1 : findDos(plain);
+        bool free = !plain.empty()
+                    && (owner < 0
+                        || (!(entries[owner].flags & Present) && !(entries[owner].flags & IsAlias)));
+        if (free) {
+            entries[idx].dos = makeDosName(plain);
+            entries[idx].flags &= static_cast<std::uint8_t>(~IsAlias);
+            insertDos(idx);
+        } else {
+            needAlias.push_back(idx);
+        }
+    }
+    for (std::uint32_t idx : needAlias) {
+        DosName d = makeAlias(hostName(idx));
+        entries[idx].dos = d;
+        entries[idx].flags |= IsAlias;
+        if (d[0]) insertDos(idx);
+    }
+    order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
+    return true;
+}
+
+std::size_t DirTable::memoryUsed() const {
+    return sizeof(*this) + arena.capacity() + entries.capacity() * sizeof(Entry)
+           + (byDos_.capacity() + byHost_.capacity()) * sizeof(std::uint32_t)
+           + (order ? order->capacity() * sizeof(std::uint32_t) : 0)
+           + nextNumber_.size() * 48;
+}
+
+}  // namespace dos::detail

@@ -1,0 +1,116 @@
+// The cache of directory tables: one per host directory (by device and
+// inode), rescanned when the directory's stamp shows a change.
+#include "platform/dos/dos_internal.h"
+
+#include <fcntl.h>
+#include <time.h>
+
+#include <list>
+#include <map>
+
+namespace dos::detail {
+
+namespace {
+
+struct Key {
+    dev_t dev;
+    ino_t ino;
+    bool operator<(const Key& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+};
+
+// Tables that handed out aliases are kept for the whole run (an alias must
+// keep naming its entry); the others are dropped, oldest first, beyond a
+// limit, since rebuilding them gives the same plain names.
+constexpr std::size_t KeepUnhanded = 256;
+
+struct Cache {
+    std::map<Key, std::shared_ptr<DirTable>> tables;
+    std::list<Key> recent;  // least recently used first
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+bool same(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A stamp taken within this window of a change may not show a later change
+// made in the same clock tick of the file system: such a table is rescanned.
+constexpr long RacyNanos = 2'000'000'000L;
+
+long long nanos(const struct timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+void trim() {
+    Cache& c = cache();
+    if (c.tables.size() <= KeepUnhanded) return;
+    for (auto it = c.recent.begin(); it != c.recent.end() && c.tables.size() > KeepUnhanded;) {
+        auto t = c.tables.find(*it);
+        if (t != c.tables.end() && !t->second->aliasesHanded && t->second.use_count() == 1) {
+            c.tables.erase(t);
+            it = c.recent.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut) {
+    if (dirfdOut) *dirfdOut = -1;
+    struct stat st;
+    int fd = -1;
+    if (dirfdOut) {
+        fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            if (fd >= 0) ::close(fd);
+            return nullptr;
+        }
+    } else if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return nullptr;
+    }
+    Cache& c = cache();
+    Key key{st.st_dev, st.st_ino};
+    auto& slot = c.tables[key];
+    bool fresh = !slot;
+    if (fresh) slot = std::make_shared<DirTable>();
+    std::shared_ptr<DirTable> t = slot;
+    if (fresh || !t->trusted || !same(t->mtime, st.st_mtim) || !same(t->ctime, st.st_ctim)) {
+        if (fd < 0) fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (fd < 0 || !t->rescan(fd)) {
+            if (fd >= 0) ::close(fd);
+            if (fresh) c.tables.erase(key);
+            return nullptr;
+        }
+        t->dev = st.st_dev;
+        t->ino = st.st_ino;
+        t->mtime = st.st_mtim;
+        t->ctime = st.st_ctim;
+        t->trusted = nanos(now) - nanos(st.st_mtim) > RacyNanos
+                     && nanos(now) - nanos(st.st_ctim) > RacyNanos;
+    }
+    if (fresh) {
+        c.recent.push_back(key);
+        trim();
+    }
+    if (dirfdOut) {
+        *dirfdOut = fd;
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+    return t;
+}
+
+void resetTables() {
+    cache().tables.clear();
+    cache().recent.clear();
+}
+
+}  // namespace dos::detail

@@ -1,0 +1,122 @@
+// Name tunnelling: a new entry created under an alias the layer handed out
+// gets the long name the alias stood for, so long names survive the
+// program's copies and moves. Also the host-side queries of the name view.
+#include "platform/dos/dos_internal.h"
+#include "platform/text/sjis.h"
+
+#include <cerrno>
+
+namespace dos::detail {
+
+namespace {
+
+// The most recently seen aliases, newest last; a lookup searches from the
+// newest, so the most recent use of an alias wins.
+constexpr std::size_t TunnelSize = 64;
+
+// A ring entry names its table and entry: tables that handed out aliases
+// live for the whole run, so no name is copied here.
+struct Seen {
+    const DirTable* table;
+    std::uint32_t index;
+};
+
+struct Tunnel {
+    std::vector<Seen> ring;
+    std::size_t next = 0;
+};
+
+Tunnel& tunnel() {
+    static Tunnel t;
+    return t;
+}
+
+bool existsOnHost(const std::string& dir, std::string_view name) {
+    std::string p = dir;
+    if (p.back() != '/') p += '/';
+    p.append(name);
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+void noteAlias(const DirTable& t, std::uint32_t index) {
+    const_cast<DirTable&>(t).aliasesHanded = true;
+    const Entry& e = t.entries[index];
+    if (!(e.flags & IsAlias)) return;
+    Tunnel& tu = tunnel();
+    Seen item{&t, index};
+    if (tu.ring.size() < TunnelSize) {
+        tu.ring.push_back(item);
+    } else {
+        tu.ring[tu.next] = item;
+    }
+    tu.next = (tu.next + 1) % TunnelSize;
+}
+
+bool tunnelledName(std::string_view dosName, std::string& hostName) {
+    const Tunnel& tu = tunnel();
+    std::size_t n = tu.ring.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Seen& item = tu.ring[(tu.next + TunnelSize - 1 - k) % TunnelSize % n];
+        const Entry& e = item.table->entries[item.index];
+        if ((e.flags & IsAlias) && view(e.dos) == dosName) {
+            hostName = std::string(item.table->hostName(item.index));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string newHostName(const Resolved& r) {
+    std::string name = r.lastName();
+    std::string longName;
+    // Never over another host entry: a long name that is already taken in the
+    // target directory (under another DOS name) is not tunnelled.
+    if (tunnelledName(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
+    bool exact = false;
+    std::string host = sjis::toUtf8(name, &exact);
+    if (!exact || existsOnHost(r.hostDir, host)) return {};
+    return host;
+}
+
+void registerCreated(const Resolved& r, const std::string& hostName) {
+    if (!r.table) return;
+    std::string plain = plainDosName(hostName);
+    bool alias = plain != r.lastName();
+    std::uint32_t i = r.table->addEntry(hostName, r.lastName(), alias, DT_UNKNOWN);
+    if (alias) noteAlias(*r.table, i);
+}
+
+void resetTunnel() {
+    tunnel().ring.clear();
+    tunnel().next = 0;
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+int hostPath(const char* dosPath, std::string& out) {
+    Resolved r;
+    int e = resolve(dosPath, Want::Parent, r);
+    if (e == AccessDenied && resolve(dosPath, Want::Existing, r) == Ok) e = Ok;
+    if (e) return setError(e);
+    out = r.hostPath;
+    return Ok;
+}
+
+std::string dosName(const std::string& hostDirectory, const std::string& hostName) {
+    ensureInit();
+    auto t = tableFor(hostDirectory);
+    if (!t) return {};
+    long i = t->findHost(hostName);
+    if (i < 0 || !(t->entries[i].flags & Present) || !t->entries[i].dos[0]) return {};
+    noteAlias(*t, static_cast<std::uint32_t>(i));
+    return std::string(view(t->entries[i].dos));
+}
+
+}  // namespace dos

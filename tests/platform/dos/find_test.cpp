@@ -1,0 +1,170 @@
+#include "platform/dos/dos.h"
+#include "support/temp_drives.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Find : public TempDrives {};
+
+struct Found {
+    std::string name;
+    unsigned attr;
+    std::uint32_t size;
+    std::uint16_t date, time;
+};
+
+std::vector<Found> list(const std::string& pattern, unsigned mask) {
+    std::vector<Found> out;
+    dos::find_t rec;
+    for (int e = dos::findfirst(pattern.c_str(), mask, &rec); e == 0; e = dos::findnext(&rec))
+        out.push_back({rec.name, rec.attrib, rec.size, rec.wr_date, rec.wr_time});
+    return out;
+}
+
+std::vector<std::string> names(const std::string& pattern, unsigned mask) {
+    std::vector<std::string> out;
+    for (const Found& f : list(pattern, mask)) out.push_back(f.name);
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& n) {
+    for (const auto& s : v)
+        if (s == n) return true;
+    return false;
+}
+
+std::time_t local(int y, int mo, int d, int h, int mi, int s) {
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+TEST_F(Find, MaskRulesDotsAndRoot) {
+    makeFile('D', "sub/plain.txt", "12345");
+    makeFile('D', "sub/.hidden", "x");
+    makeDir('D', "sub/dir");
+    std::string sys = makeFile('D', "sub/sys.dat");
+    ASSERT_EQ(0, dos::chdir("D:\\SUB"));
+    ASSERT_EQ(0, dos::setdrive(4, nullptr));
+    ASSERT_EQ(0, dos::setfileattr("SYS.DAT", dos::System | dos::Archive));
+
+    struct Case {
+        unsigned mask;
+        std::vector<std::string> expect;  // in any order, exactly these
+    } cases[] = {
+        {0x00, {"PLAIN.TXT"}},
+        {0x02, {"PLAIN.TXT", "HIDDEN~1"}},
+        {0x04, {"PLAIN.TXT", "SYS.DAT"}},
+        {0x10, {".", "..", "PLAIN.TXT", "DIR"}},
+        {0x37, {".", "..", "PLAIN.TXT", "HIDDEN~1", "DIR", "SYS.DAT"}},
+        {0x21, {"PLAIN.TXT"}},
+        {0x08, {}},  // the volume label is never returned
+    };
+    for (const Case& c : cases) {
+        auto got = names("D:\\SUB\\*.*", c.mask);
+        std::multiset<std::string> a(got.begin(), got.end()), b(c.expect.begin(), c.expect.end());
+        EXPECT_EQ(a, b) << "mask " << c.mask;
+    }
+    auto all = names("*.*", 0x37);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(".", all[0]);
+    EXPECT_EQ("..", all[1]);
+    // A root has no "." and "..".
+    for (const auto& n : names("D:\\*.*", 0x37)) EXPECT_TRUE(n != "." && n != "..") << n;
+    EXPECT_TRUE(has(names("D:\\*.*", 0x10), "SUB"));
+}
+
+TEST_F(Find, RecordFields) {
+    makeFile('D', "a.txt", "hello", local(1999, 12, 31, 23, 59, 58));
+    makeFile('D', "old.txt", "", local(1975, 6, 1, 12, 0, 0));
+    makeDir('D', "folder", local(2005, 3, 4, 5, 6, 8));
+    std::map<std::string, Found> by;
+    for (const Found& f : list("D:\\*.*", 0x37)) by[f.name] = f;
+    ASSERT_EQ(3u, by.size());
+    EXPECT_EQ(5u, by["A.TXT"].size);
+    EXPECT_EQ(dos::Archive, by["A.TXT"].attr);
+    EXPECT_EQ(dos::dosDate(1999, 12, 31), by["A.TXT"].date);
+    EXPECT_EQ(dos::dosTime(23, 59, 58), by["A.TXT"].time);
+    EXPECT_EQ(dos::dosDate(1980, 1, 1), by["OLD.TXT"].date);  // clamped
+    EXPECT_EQ(0, by["OLD.TXT"].time);
+    EXPECT_EQ(dos::Directory, by["FOLDER"].attr);
+    EXPECT_EQ(0u, by["FOLDER"].size);
+    EXPECT_EQ(dos::dosDate(2005, 3, 4), by["FOLDER"].date);
+    EXPECT_EQ(dos::dosTime(5, 6, 8), by["FOLDER"].time);
+}
+
+TEST_F(Find, Patterns) {
+    for (const char* n : {"readme", "a.txt", "ab.txt", "abc.txt", "b.tx"}) makeFile('D', n);
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> expect;
+    } cases[] = {
+        {"D:\\*.*", {"README", "A.TXT", "AB.TXT", "ABC.TXT", "B.TX"}},
+        {"D:\\*", {"README"}},
+        {"D:\\*.TXT", {"A.TXT", "AB.TXT", "ABC.TXT"}},
+        {"D:\\*.txt", {"A.TXT", "AB.TXT", "ABC.TXT"}},
+        {"D:\\??.TXT", {"A.TXT", "AB.TXT"}},
+        {"D:\\A*.*", {"A.TXT", "AB.TXT", "ABC.TXT"}},
+        {"D:\\AB.TXT", {"AB.TXT"}},
+        {"D:\\ab.txt", {"AB.TXT"}},
+        {"D:\\*.T?", {"B.TX"}},
+        {"D:\\NONE.TXT", {}},
+    };
+    for (const Case& c : cases) {
+        auto got = names(c.pattern, 0x37);
+        std::multiset<std::string> a(got.begin(), got.end()), b(c.expect.begin(), c.expect.end());
+        EXPECT_EQ(a, b) << c.pattern;
+    }
+    dos::find_t rec;
+    EXPECT_EQ(dos::FileNotFound, dos::findfirst("D:\\NONE.TXT", 0x37, &rec));
+    EXPECT_EQ(dos::NoMoreFiles, dos::findfirst("D:\\*.ZZZ", 0x37, &rec));
+    EXPECT_EQ(dos::PathNotFound, dos::findfirst("D:\\NOWHERE\\*.*", 0x37, &rec));
+}
+
+TEST_F(Find, OrderIsStableAndVanishedEntriesAreSkipped) {
+    for (int i = 0; i < 50; ++i) makeFile('D', "f" + std::to_string(i));
+    auto first = names("D:\\*.*", 0x37);
+    EXPECT_EQ(first, names("D:\\*.*", 0x37));
+    ASSERT_EQ(50u, first.size());
+
+    dos::find_t rec;
+    ASSERT_EQ(0, dos::findfirst("D:\\*.*", 0x37, &rec));
+    std::string firstName = rec.name;
+    // Remove every other entry behind the running search's back.
+    for (std::size_t i = 1; i < first.size(); ++i) ::unlink(path('D', "f" + first[i].substr(1)).c_str());
+    int more = 0;
+    while (dos::findnext(&rec) == 0) ++more;
+    EXPECT_EQ(0, more);
+    EXPECT_EQ(dos::FileNotFound, dos::_lopen(("D:\\" + first[1]).c_str(), dos::OF_READ) == dos::HFILE_ERROR
+                                     ? dos::lastError()
+                                     : 0);
+}
+
+TEST_F(Find, AbandonedSearchesAreRecycled) {
+    makeFile('D', "a");
+    makeFile('D', "b");
+    dos::find_t first;
+    ASSERT_EQ(0, dos::findfirst("D:\\*.*", 0, &first));
+    for (int i = 0; i < 1000; ++i) {
+        dos::find_t rec;
+        ASSERT_EQ(0, dos::findfirst("D:\\*.*", 0, &rec)) << i;
+    }
+    // The oldest search was recycled: it ends quietly rather than reading
+    // another search's state.
+    EXPECT_EQ(dos::NoMoreFiles, dos::findnext(&first));
+}
+
+}  // namespace
