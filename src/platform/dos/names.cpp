@@ -198,6 +198,8 @@ std::uint32_t DirTable::appendEntry(std::string_view name, std::uint8_t type) {
 
 namespace {
 
+constexpr std::uint64_t LongSeed = 0x5bd1e995;
+
 // The long name's preferred alias, shared by all directories, so that the
 // same long name is seen under the same alias wherever that is free.
 std::unordered_map<std::uint64_t, DosName>& preferredAliases() {
@@ -255,7 +257,7 @@ void aliasParts(std::string_view hostName, std::string& base, std::string& ext) 
 void resetNames() { preferredAliases().clear(); }
 
 DosName DirTable::makeAlias(std::string_view name) {
-    std::uint64_t longKey = hashBytes(name, 0x5bd1e995);
+    std::uint64_t longKey = hashBytes(name, LongSeed);
     auto& preferred = preferredAliases();
     auto pref = preferred.find(longKey);
     if (pref != preferred.end() && findDos(view(pref->second)) < 0) return pref->second;
@@ -356,7 +358,21 @@ bool DirTable::rescan(int dirfd) {
             needAlias.push_back(idx);
         }
     }
+    // Long names that already have an alias elsewhere claim it before new
+    // long names are numbered, so a name is seen the same in every directory.
+    auto& preferred = preferredAliases();
+    std::vector<std::uint32_t> numbered;
     for (std::uint32_t idx : needAlias) {
+        auto pref = preferred.find(hashBytes(hostName(idx), LongSeed));
+        if (pref != preferred.end() && findDos(view(pref->second)) < 0) {
+            entries[idx].dos = pref->second;
+            entries[idx].flags |= IsAlias;
+            insertDos(idx);
+        } else {
+            numbered.push_back(idx);
+        }
+    }
+    for (std::uint32_t idx : numbered) {
         DosName d = makeAlias(hostName(idx));
         entries[idx].dos = d;
         entries[idx].flags |= IsAlias;
