@@ -4,6 +4,7 @@
 
 #include "listing/dir_walker.h"
 #include "listing/walker_window.h"
+#include "platform/memory/global_memory.h"
 
 class TFileWindowWalker : public TDirWalker {
 public:
@@ -29,5 +30,6 @@ public:
     std::int16_t confirm = 1;
     char destination[DestinationSize] = {};
     void* buffer = nullptr;
+    HGLOBAL bufferHandle = nullptr;
     std::uint16_t choice = 0;  // last File Exist answer: 0 none, 101..104
 };

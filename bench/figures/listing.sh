@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Figures of the listing core: listing a directory of 100,000 entries against
+# find(1), peak memory per listed entry, and sorting equal against distinct keys.
+set -euo pipefail
+build="${RUKAN_BUILD:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+entries=100000
+runs=5
+
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base=/tmp
+work=$(mktemp -d "$base/rukan-bench-listing.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Half 8.3 names, half long names that need aliases.
+mkdir -p "$work/data/BIG" "$work/home/dosdevices"
+(cd "$work/data/BIG" &&
+    seq -f 'F%06g.DAT' 1 $((entries / 2)) | xargs touch &&
+    seq -f 'a long file name %06g.text' 1 $((entries / 2)) | xargs -d '\n' touch)
+ln -s "$work/data" "$work/home/dosdevices/r:"
+export RUKAN_HOME="$work/home"
+dir='R:\BIG'
+
+now() { echo "${EPOCHREALTIME/./}"; }  # microseconds
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+find_times=() fresh_times=()
+for ((r = 0; r < runs; r++)); do
+    t0=$(now); find "$work/data/BIG" -maxdepth 1 -printf '%y %s %T@ %f\n' >/dev/null; t1=$(now)
+    find_times+=($((t1 - t0)))
+    t0=$(now); n=$("$build/bench/bench_listing" once "$dir"); t1=$(now)
+    fresh_times+=($((t1 - t0)))
+done
+[ "$n" -eq $((entries + 2)) ] || { echo "listing-100k: listed $n entries, expected $((entries + 2))" >&2; exit 1; }
+find_us=$(printf '%s\n' "${find_times[@]}" | median)
+fresh_us=$(printf '%s\n' "${fresh_times[@]}" | median)
+
+in_process=$("$build/bench/bench_listing" time "$dir" $runs)
+cold_us=$(awk '/^cold/ { printf "%d", $2 * 1e6 }' <<<"$in_process")
+warm_us=$(awk '/^warm/ { printf "%d", $2 * 1e6 }' <<<"$in_process")
+
+echo "# $entries entries in $base: find $((find_us / 1000)) ms; rukan cold (DOS layer reset) $((cold_us / 1000)) ms, fresh process $((fresh_us / 1000)) ms, listed again $((warm_us / 1000)) ms"
+awk -v a="$cold_us" -v b="$find_us" 'BEGIN { printf "listing-100k: ratio %.2f (rukan/find)\n", a / b }'
+awk -v a="$fresh_us" -v b="$find_us" 'BEGIN { printf "listing-100k-fresh-process: ratio %.2f (rukan/find)\n", a / b }'
+awk -v a="$warm_us" -v b="$find_us" 'BEGIN { printf "listing-100k-listed-again: ratio %.2f (rukan/find)\n", a / b }'
+
+"$build/bench/bench_listing" memory "$dir"
+"$build/bench/bench_sort" $entries $runs

@@ -1,0 +1,118 @@
+// Listing one large directory with the file window's walker and its
+// CollectEntry hook, as a window opening that directory does.
+//
+//   bench_listing time DOSDIR RUNS     median seconds per listing: "cold" with
+//                                      the DOS layer reset before each run (a
+//                                      directory not listed before in the
+//                                      process), "warm" listing it again
+//   bench_listing once DOSDIR          one cold listing (for timing a fresh
+//                                      process from outside)
+//   bench_listing memory DOSDIR        growth of peak resident memory per entry
+//
+// DOSDIR is a DOS path such as R:\BIG; RUKAN_HOME must map its drive.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "listing/file_window_walker.h"
+#include "listing/fname_array.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+// The little the walker needs of a file window.
+class ListingWindow : public TWalkerWindow {
+public:
+    TFnameArray& ListingEntries() override { return entries; }
+    void ShowCaption(const char*) override {}
+    TFnameArray entries;
+};
+
+void enter(const char* dosDir) {
+    unsigned drives = 0;
+    const unsigned drive = static_cast<unsigned>(dosDir[0] & ~0x20) - 'A' + 1;
+    if (dos::setdrive(drive, &drives) != 0 || dos::chdir(dosDir) != 0) {
+        std::fprintf(stderr, "bench_listing: cannot enter %s\n", dosDir);
+        std::exit(1);
+    }
+}
+
+// One listing as the file window's rescan makes it; returns the entry count.
+std::int32_t list(ListingWindow& window) {
+    TFileWindowWalker walker(window, 0);
+    walker.Setup(".", "*.*", 0x37, 0);
+    walker.counter = 0;
+    walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
+    return walker.counter;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_listing time|once|memory DOSDIR [RUNS]\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const char* dir = argv[2];
+
+    if (mode == "once") {
+        enter(dir);
+        ListingWindow window;
+        std::printf("%d\n", list(window));
+        return 0;
+    }
+    if (mode == "memory") {
+        enter(dir);
+        ListingWindow window;
+        const long before = peakResidentKiB();
+        const std::int32_t n = list(window);
+        const long after = peakResidentKiB();
+        std::printf("# %d entries, peak resident %ld KiB before, %ld KiB after\n", n, before, after);
+        std::printf("listing-memory: %ld bytes per entry\n", n > 0 ? (after - before) * 1024 / n : -1);
+        return 0;
+    }
+    if (mode == "time") {
+        const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+        std::vector<double> cold, warm;
+        std::int32_t n = 0;
+        for (int r = 0; r < runs; ++r) {
+            dos::reset();
+            enter(dir);
+            ListingWindow window;
+            auto start = std::chrono::steady_clock::now();
+            n = list(window);
+            cold.push_back(seconds(start));
+            start = std::chrono::steady_clock::now();
+            list(window);
+            warm.push_back(seconds(start));
+        }
+        std::printf("entries %d\ncold %.6f\nwarm %.6f\n", n, median(cold), median(warm));
+        return 0;
+    }
+    std::fprintf(stderr, "bench_listing: unknown mode %s\n", mode.c_str());
+    return 2;
+}
