@@ -179,13 +179,19 @@ HFILE _lcreat(const char* path, int attribute) {
 }
 
 unsigned _lread(HFILE file, void* buffer, unsigned count) {
-    if (!isHandle(file)) return static_cast<unsigned>(-setError(InvalidHandle));
+    if (!isHandle(file)) {
+        setError(InvalidHandle);
+        return static_cast<unsigned>(-1);
+    }
     long long n = readHandle(file, buffer, count);
     return n < 0 ? static_cast<unsigned>(-1) : static_cast<unsigned>(n);
 }
 
 unsigned _lwrite(HFILE file, const void* buffer, unsigned count) {
-    if (!isHandle(file)) return static_cast<unsigned>(-setError(InvalidHandle));
+    if (!isHandle(file)) {
+        setError(InvalidHandle);
+        return static_cast<unsigned>(-1);
+    }
     if (count == 0) {
         // A write of nothing sets the end of the file, as DOS does.
         off_t here = ::lseek(file, 0, SEEK_CUR);

@@ -1,0 +1,115 @@
+#include "platform/dos/dos.h"
+#include "support/temp_drives.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <string>
+
+namespace {
+
+class Attributes : public TempDrives {
+protected:
+    bool xattrsWork() {
+        std::string p = makeFile('E', "probe");
+        bool ok = ::setxattr(p.c_str(), "user.DOSATTRIB", "0x20", 4, 0) == 0;
+        ::unlink(p.c_str());
+        return ok;
+    }
+    unsigned attr(const std::string& dosPath) {
+        unsigned a = 0xFFFF;
+        EXPECT_EQ(0, dos::getfileattr(dosPath.c_str(), &a)) << dosPath;
+        return a;
+    }
+    std::string stored(const std::string& hostPath) {
+        char buf[32];
+        ssize_t n = ::getxattr(hostPath.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+        return n < 0 ? "" : std::string(buf, static_cast<std::size_t>(n));
+    }
+};
+
+TEST_F(Attributes, FromTheHostEntry) {
+    makeFile('D', "plain.txt");
+    makeFile('D', ".profile");
+    makeDir('D', "dir");
+    makeDir('D', ".git");
+    ::chmod(makeFile('D', "ro.txt").c_str(), 0444);
+    ::mkfifo(path('D', "pipe").c_str(), 0666);
+    struct Case {
+        const char* dos;
+        unsigned attr;
+    } cases[] = {
+        {"D:\\PLAIN.TXT", dos::Archive},
+        {"D:\\PROFIL~1", dos::Archive | dos::Hidden},
+        {"D:\\DIR", dos::Directory},
+        {"D:\\GIT~1", dos::Directory | dos::Hidden},
+        {"D:\\RO.TXT", dos::Archive | dos::ReadOnly},
+        {"D:\\PIPE", dos::System},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.attr, attr(c.dos)) << c.dos;
+}
+
+TEST_F(Attributes, StoredBitsAndAttributeZero) {
+    if (!xattrsWork()) GTEST_SKIP() << "no user extended attributes here";
+    std::string f = makeFile('D', "a.txt");
+    ::setxattr(f.c_str(), "user.DOSATTRIB", "0x6", 3, 0);
+    EXPECT_EQ(dos::Hidden | dos::System, attr("D:\\A.TXT"));
+
+    ASSERT_EQ(0, dos::setfileattr("D:\\A.TXT", dos::ReadOnly | dos::Hidden | dos::Archive));
+    EXPECT_EQ(dos::ReadOnly | dos::Hidden | dos::Archive, attr("D:\\A.TXT"));
+    EXPECT_EQ("0x22", stored(f));
+    struct stat st;
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(0u, st.st_mode & 0222);
+
+    // Attribute 0 is kept, and DOS still finds such an entry (it is normal).
+    ASSERT_EQ(0, dos::setfileattr("D:\\A.TXT", 0));
+    EXPECT_EQ(0u, attr("D:\\A.TXT"));
+    dos::find_t rec;
+    ASSERT_EQ(0, dos::findfirst("D:\\A.TXT", 0, &rec));
+    EXPECT_EQ(0, rec.attrib);
+
+    // Back to what the host entry gives anyway: nothing stays stored.
+    ASSERT_EQ(0, dos::setfileattr("D:\\A.TXT", dos::Archive));
+    EXPECT_EQ("", stored(f));
+    EXPECT_EQ(dos::Archive, attr("D:\\A.TXT"));
+
+    EXPECT_EQ(dos::AccessDenied, dos::setfileattr("D:\\A.TXT", dos::Directory));
+    EXPECT_EQ(dos::AccessDenied, dos::setfileattr("D:\\A.TXT", dos::Volume));
+    EXPECT_EQ(dos::FileNotFound, dos::setfileattr("D:\\NONE.TXT", dos::Archive));
+}
+
+TEST_F(Attributes, WithoutExtendedAttributesBitsLastForTheRun) {
+    dos::faults::refuseExtendedAttributes(true);
+    std::string f = makeFile('D', "a.txt");
+    ASSERT_EQ(0, dos::setfileattr("D:\\A.TXT", dos::Hidden | dos::System));
+    EXPECT_EQ(dos::Hidden | dos::System, attr("D:\\A.TXT"));
+    EXPECT_EQ("", stored(f));
+    dos::find_t rec;
+    EXPECT_NE(0, dos::findfirst("D:\\A.TXT", 0, &rec));  // hidden and system now
+    ASSERT_EQ(0, dos::findfirst("D:\\A.TXT", dos::Hidden | dos::System, &rec));
+}
+
+TEST_F(Attributes, ReadOnlyRules) {
+    makeFile('D', "ro.txt", "keep");
+    ASSERT_EQ(0, dos::setfileattr("D:\\RO.TXT", dos::ReadOnly | dos::Archive));
+    EXPECT_EQ(dos::AccessDenied, dos::unlink("D:\\RO.TXT"));
+    EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen("D:\\RO.TXT", dos::OF_WRITE));
+    EXPECT_EQ(dos::AccessDenied, dos::lastError());
+    EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen("D:\\RO.TXT", dos::OF_READWRITE));
+    EXPECT_EQ(dos::HFILE_ERROR, dos::_lcreat("D:\\RO.TXT", 0));
+    EXPECT_EQ(dos::AccessDenied, dos::lastError());
+    EXPECT_EQ(dos::AccessDenied, dos::access("D:\\RO.TXT", 2));
+    EXPECT_EQ(0, dos::access("D:\\RO.TXT", 4));
+    EXPECT_EQ("keep", readFile(path('D', "ro.txt")));
+    dos::HFILE h = dos::_lopen("D:\\RO.TXT", dos::OF_READ);
+    ASSERT_NE(dos::HFILE_ERROR, h);
+    dos::_lclose(h);
+    // A read-only file may be renamed, and deleted once the bit is cleared.
+    ASSERT_EQ(0, dos::rename("D:\\RO.TXT", "D:\\RO2.TXT"));
+    ASSERT_EQ(0, dos::setfileattr("D:\\RO2.TXT", dos::Archive));
+    EXPECT_EQ(0, dos::unlink("D:\\RO2.TXT"));
+    EXPECT_FALSE(exists(path('D', "RO2.TXT")));
+}
+
+}  // namespace
