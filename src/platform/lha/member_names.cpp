@@ -115,10 +115,17 @@ std::vector<std::string> listingNames(const std::vector<MemberHeader>& members) 
 
 std::string displayPath(const MemberHeader& m) {
     std::string out;
-    char hex[8];
     for (std::size_t k = 0; k < m.path.size(); ++k) {
         if (k) out += '\\';
-        const std::string& s = m.path[k];
+        out += displayText(m.path[k]);
+    }
+    return out;
+}
+
+std::string displayText(const std::string& s) {
+    std::string out;
+    char hex[8];
+    {
         for (std::size_t i = 0; i < s.size();) {
             unsigned char c = static_cast<unsigned char>(s[i]);
             if (sjis::isLeadByte(c) && i + 1 < s.size() && isTrailByte(static_cast<unsigned char>(s[i + 1]))) {

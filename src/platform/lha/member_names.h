@@ -19,6 +19,7 @@ std::vector<std::string> listingNames(const std::vector<MemberHeader>& members);
 // The member's stored path for showing: "\" between components, control
 // characters and bytes that are not Shift JIS shown as ^X or <xx>.
 std::string displayPath(const MemberHeader& m);
+std::string displayText(const std::string& s);
 
 // A path component as a host name: control characters and "/" become "_".
 // Returns empty for a component that must not be created at all ("..").

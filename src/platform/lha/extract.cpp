@@ -1,0 +1,281 @@
+// "e" (one or more members into a directory, without their stored paths)
+// and "x" (all members, with their paths below the destination).
+//
+// Everything is created relative to a descriptor of the destination
+// directory, component by component without following symbolic links, so a
+// member can never write outside the destination: absolute paths and drive
+// letters are made relative, ".." is refused, and a link already present
+// in the destination is never written through.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/dos/dos.h"
+#include "platform/lha/archive_file.h"
+#include "platform/lha/archive_reader.h"
+#include "platform/lha/commands.h"
+#include "platform/lha/member_names.h"
+#include "platform/text/sjis.h"
+
+namespace lha {
+namespace {
+
+// A directory being extracted into: its descriptor, host path and, while
+// it fits in 80 characters, its DOS path (ending in "\" or ":", or empty for
+// the current directory).
+struct Dir {
+    int fd = -1;
+    std::string host;
+    std::string dos;
+    bool dosKnown = false;
+
+    Dir() = default;
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    Dir(Dir&& o) noexcept : fd(o.fd), host(std::move(o.host)), dos(std::move(o.dos)), dosKnown(o.dosKnown) {
+        o.fd = -1;
+    }
+    ~Dir() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string baseName(const std::string& hostPath) { return hostPath.substr(hostPath.rfind('/') + 1); }
+
+bool safeHostName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos;
+}
+
+// A stored component as a host name: Shift JIS converted to UTF-8 (names
+// that are already UTF-8 stay as they are).
+std::string convertComponent(const std::string& component) {
+    std::string c = hostComponent(component);
+    if (c.empty()) return c;
+    bool exact = true;
+    std::string utf = sjis::toUtf8(c, &exact);
+    if (!exact && sjis::isValidUtf8(c)) return c;
+    return utf;
+}
+
+// The host name under which a component is created in `d`: for an 8.3 name
+// the DOS layer decides (an existing entry of that DOS name, or a long name
+// it tunnels), otherwise the converted name.
+std::string hostNameIn(const Dir& d, const std::string& component, std::string* dosPathOut) {
+    if (d.dosKnown && isDosName(component)) {
+        std::string dosPath = d.dos + component;
+        std::string host;
+        if (static_cast<int>(dosPath.size()) <= dos::MaxPath && dos::hostPath(dosPath.c_str(), host) == 0) {
+            std::string n = baseName(host);
+            if (safeHostName(n)) {
+                if (dosPathOut) *dosPathOut = dosPath;
+                return n;
+            }
+        }
+    }
+    return convertComponent(component);
+}
+
+// The DOS path of a host entry of `d`, when it has one that fits.
+std::string dosPathOf(const Dir& d, const std::string& hostName) {
+    if (!d.dosKnown) return std::string();
+    std::string n = dos::dosName(d.host, hostName);
+    if (n.empty()) return std::string();
+    std::string p = d.dos + n;
+    return static_cast<int>(p.size()) <= dos::MaxPath ? p : std::string();
+}
+
+bool enter(const Dir& parent, const std::string& component, Dir& out) {
+    std::string name = hostNameIn(parent, component, nullptr);
+    if (!safeHostName(name)) return false;
+    int fd = ::openat(parent.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(parent.fd, name.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        fd = ::openat(parent.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) return false;
+    out.fd = fd;
+    out.host = parent.host + "/" + name;
+    std::string dosPath = dosPathOf(parent, name);
+    out.dosKnown = !dosPath.empty() && static_cast<int>(dosPath.size()) < dos::MaxPath;
+    out.dos = out.dosKnown ? dosPath + "\\" : std::string();
+    return true;
+}
+
+struct Outcome {
+    bool ok;
+    std::string why;
+};
+
+// Writes the member's data into `name` of `d` by way of a temporary file
+// that only a complete and correct member replaces it with.
+Outcome writeMember(ByteInput& in, const MemberHeader& m, const Dir& d, const std::string& name) {
+    struct stat st;
+    if (::fstatat(d.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return {false, "refused: a symbolic link is in the way"};
+        if (!S_ISREG(st.st_mode)) return {false, "refused: not a file"};
+        std::string dosPath = dosPathOf(d, name);
+        unsigned attr = 0;
+        if (!dosPath.empty() && dos::getfileattr(dosPath.c_str(), &attr) == 0 && (attr & dos::ReadOnly))
+            return {false, "access denied (read-only)"};
+    }
+    std::string temp;
+    int fd = -1;
+    for (int n = 0; n < 100 && fd < 0; ++n) {
+        temp = ".~rk" + std::to_string(::getpid()) + "_" + std::to_string(n) + ".tmp";
+        fd = ::openat(d.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return {false, "cannot create: " + std::string(std::strerror(errno))};
+    bool writeFailed = false;
+    ExtractResult r = extractData(in, m, [&](const std::uint8_t* p, std::size_t n) {
+        while (n > 0) {
+            ssize_t k = ::write(fd, p, n);
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                writeFailed = true;
+                return false;
+            }
+            p += k;
+            n -= static_cast<std::size_t>(k);
+        }
+        return true;
+    });
+    if (r == ExtractResult::Ok) {
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = m.mtime;
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ::futimens(fd, times);
+    }
+    if (::close(fd) != 0 && r == ExtractResult::Ok) r = ExtractResult::WriteFailed;
+    if (r != ExtractResult::Ok) {
+        ::unlinkat(d.fd, temp.c_str(), 0);
+        switch (r) {
+        case ExtractResult::CrcError: return {false, "CRC error"};
+        case ExtractResult::Corrupt: return {false, "damaged data"};
+        case ExtractResult::Unsupported: return {false, "unknown method"};
+        default: return {false, writeFailed ? "write failed" : "read failed"};
+        }
+    }
+    if (::renameat(d.fd, temp.c_str(), d.fd, name.c_str()) != 0) {
+        ::unlinkat(d.fd, temp.c_str(), 0);
+        return {false, "cannot create: " + std::string(std::strerror(errno))};
+    }
+    // The DOS attributes: archive alone is what a new file has already.
+    unsigned attr = m.attribute & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
+    if (attr != dos::Archive) {
+        std::string dosPath = dosPathOf(d, name);
+        if (dosPath.empty() || dos::setfileattr(dosPath.c_str(), attr) != 0) {
+            if (attr & dos::ReadOnly) ::fchmodat(d.fd, name.c_str(), 0444, 0);
+        }
+    }
+    return {true, std::string()};
+}
+
+// For "e": the host name that makes "<dir>\<listing name>" name the file.
+std::string singleTarget(const Dir& d, const MemberHeader& m, const std::string& listingName) {
+    std::string resolved = hostNameIn(d, listingName, nullptr);
+    struct stat st;
+    if (::fstatat(d.fd, resolved.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return resolved;
+    if (resolved != listingName) return resolved;  // a long name the DOS layer keeps for it
+    // A new file: keep the member's own spelling when DOS shows it under the listing name.
+    std::string own = m.path.back();
+    std::string ownUpper = own;
+    sjis::upperAscii(ownUpper);
+    if (ownUpper == listingName) {
+        std::string converted = convertComponent(own);
+        if (safeHostName(converted) && ::fstatat(d.fd, converted.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return converted;
+    }
+    return resolved;
+}
+
+}  // namespace
+
+int extractCommand(const CommandLine& c, std::string& report) {
+    const bool withPaths = c.command == 'x';
+    ArchivePath a = resolveArchive(c.archive);
+    int error = a.error;
+    std::unique_ptr<DosFileInput> in;
+    if (!error) in = DosFileInput::open(a.dos, error);
+    if (!in) {
+        report += "Cannot open " + c.archive + ": " + errorText(error) + "\n";
+        return 2;
+    }
+    ArchiveContents contents = scanArchive(*in);
+
+    // The destination: the directory word without its final "\" (a root keeps it).
+    Dir root;
+    std::string destDos = c.directory;
+    if (destDos.size() > 1 && destDos.back() == '\\' && sjis::findLast(destDos, '\\') == destDos.size() - 1 &&
+        !(destDos.size() == 3 && destDos[1] == ':'))
+        destDos.pop_back();
+    if (destDos.empty()) destDos = ".";
+    if (dos::hostPath(destDos.c_str(), root.host) != 0 ||
+        (root.fd = ::open(root.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
+        report += "Cannot open directory " + c.directory + "\n";
+        return 2;
+    }
+    root.dos = c.directory;
+    if (!root.dos.empty() && root.dos.back() != '\\' && root.dos.back() != ':') root.dos += '\\';
+    root.dosKnown = static_cast<int>(root.dos.size()) < dos::MaxPath;
+
+    std::vector<std::string> listing = listingNames(contents.members);
+    std::vector<bool> found;
+    std::vector<bool> chosen = selectMembers(contents.members, listing, c.names, found);
+    int status = 0;
+    for (std::size_t k = 0; k < c.names.size(); ++k)
+        if (!found[k]) {
+            report += displayText(c.names[k]) +
+                      "  not in the archive\n";
+            status = 1;
+        }
+
+    for (std::size_t i = 0; i < contents.members.size(); ++i) {
+        if (!chosen[i]) continue;
+        const MemberHeader& m = contents.members[i];
+        std::string shown = listing[i].empty() ? displayPath(m) : listing[i];
+        Outcome o{true, std::string()};
+        if (!withPaths) {
+            if (m.isDirectory()) continue;
+            std::string target = singleTarget(root, m, listing[i]);
+            o = safeHostName(target) ? writeMember(*in, m, root, target) : Outcome{false, "bad name"};
+        } else {
+            std::vector<std::string> parts;
+            if (!extractionPath(m, parts)) {
+                o = {false, "refused: the path leaves the destination"};
+            } else {
+                std::size_t dirs = m.isDirectory() ? parts.size() : parts.size() - 1;
+                std::vector<Dir> chain;
+                chain.reserve(dirs);
+                const Dir* cur = &root;
+                for (std::size_t k = 0; k < dirs && o.ok; ++k) {
+                    Dir next;
+                    if (!enter(*cur, parts[k], next)) {
+                        o = {false, "refused: cannot make directory " + displayText(parts[k])};
+                        break;
+                    }
+                    chain.push_back(std::move(next));
+                    cur = &chain.back();
+                }
+                if (o.ok && !m.isDirectory()) {
+                    std::string name = hostNameIn(*cur, parts.back(), nullptr);
+                    o = safeHostName(name) ? writeMember(*in, m, *cur, name) : Outcome{false, "bad name"};
+                }
+            }
+            shown = displayPath(m);
+        }
+        report += shown + (o.ok ? "  extracted\n" : "  " + o.why + "\n");
+        if (!o.ok) status = 1;
+    }
+    if (contents.damaged || in->failed()) {
+        report += "The archive is damaged after the members above.\n";
+        status = status ? status : 1;
+    }
+    return status;
+}
+
+}  // namespace lha

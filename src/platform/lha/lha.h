@@ -1,0 +1,22 @@
+#pragma once
+// The archiver library: LZH archives listed, extracted and updated in
+// process through command lines.
+//
+//   l <archive>                       list the members
+//   a <archive> <file>...             add files (created when missing; a member
+//                                     of the same name is replaced)
+//   d [-w<dir>] <archive> <name>...   delete members
+//   e <archive> <dir>\ <name>...      extract members into dir, without paths
+//   x <archive> <dir>\                extract everything with its paths
+//
+// Paths are DOS paths (Shift JIS); names are the names of the listing.
+// Every call is complete when it returns. The output buffer receives the
+// listing or a short report, cut at a line end when it does not fit and
+// always terminated by NUL within `size` bytes.
+#include <cstdint>
+
+// 0 when the command succeeded, 1 when it did part of its work, 2 when it failed.
+std::uint16_t LHA(const char* command, char* output, std::uint16_t size);
+
+// Kept for the program's start-up call; the library has no background mode.
+std::uint16_t LHASETBACKGROUNDMODE(std::uint16_t mode);
