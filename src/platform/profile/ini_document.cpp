@@ -152,9 +152,11 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     return out;
 }
 
-// New lines take the line end the file already uses; a new file gets CR LF,
-// as on DOS.
-std::string IniDocument::lineEnd() const {
+// New lines take the line end of the line they follow, else the first one the
+// file uses; a new file gets CR LF, as on DOS.
+std::string IniDocument::lineEnd(const Line* near) const {
+    if (near && near->next > near->end)
+        return bytes_.substr(near->end, near->next - near->end);
     const std::size_t lf = bytes_.find('\n');
     if (lf != std::string::npos && (lf == 0 || bytes_[lf - 1] != '\r'))
         return "\n";
@@ -171,11 +173,11 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
         return false;
 
-    const std::string eol = lineEnd();
     const std::string encoded = encodeValue(value);
     const std::vector<Line> all = lines();
     const long s = findSection(all, section);
     if (s < 0) {
+        const std::string eol = lineEnd(all.empty() ? nullptr : &all.back());
         std::string add;
         if (!all.empty()) {
             if (bytes_.back() != '\n')
@@ -205,6 +207,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
             last = i;
     }
     const Line& after = all[last];
+    const std::string eol = lineEnd(&after);
     std::string add;
     if (after.next == after.end)  // the section's last line ends the file without a line end
         add += eol;

@@ -48,7 +48,7 @@ private:
     Parsed parse(const Line& line) const;
     // Index of the header line of the first section of that name, or -1.
     long findSection(const std::vector<Line>& lines, std::string_view section) const;
-    std::string lineEnd() const;
+    std::string lineEnd(const Line* near) const;
 
     std::string bytes_;
 };
