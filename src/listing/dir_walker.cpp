@@ -62,6 +62,14 @@ bool TDirWalker::startFitsName() const {
     return std::strlen(path) < sizeof entry.name;
 }
 
+std::int16_t TDirWalker::walkInto(Hook hook) {
+    if (!followLinks && dos::isLink(path)) return 0;
+    ++depth_;
+    const std::int16_t nested = WalkDirectory(hook);
+    --depth_;
+    return nested;
+}
+
 std::int16_t TDirWalker::WalkDirectory(Hook hook) {
     if (!Join(work, path, "*.*")) return 1;
     dos::find_t record;
@@ -91,10 +99,7 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
                 phase = 2;
                 if (picked && (this->*hook)() != 0) return 1;
                 std::memcpy(path, joined, sizeof path);
-                ++depth_;
-                const std::int16_t nested = WalkDirectory(hook);
-                --depth_;
-                if (nested != 0) return 1;
+                if (walkInto(hook) != 0) return 1;
                 if ((modeFlags & PostOrder) && picked) {
                     entry.attrib |= dos::Directory;
                     phase = 1;
@@ -104,10 +109,7 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
             } else {
                 phase = 1;
                 std::memcpy(path, joined, sizeof path);
-                ++depth_;
-                const std::int16_t nested = WalkDirectory(hook);
-                --depth_;
-                if (nested != 0) return 1;
+                if (walkInto(hook) != 0) return 1;
                 path[parentLength] = '\0';
                 // The whole record, not only the name: the hook then sees the
                 // directory as it was found.
@@ -139,7 +141,7 @@ std::int16_t TDirWalker::Run(Hook hook) {
         if (r != 0) return r;
         std::memcpy(path, start, sizeof path);
     }
-    const std::int16_t r = WalkDirectory(hook);
+    const std::int16_t r = (!followLinks && dos::isLink(path)) ? 0 : WalkDirectory(hook);
     if (r != 0 || !(modeFlags & PostOrder)) return r;
     phase = 1;
     std::memcpy(entry.name, start, std::strlen(start) + 1);

@@ -63,11 +63,17 @@ public:
     std::uint16_t phase = 0;  // for a directory: 2 before its contents, 1 after
     TWildMask mask;
     dos::find_t entry = {};
+    // A linked directory is walked into like any other unless this is
+    // cleared: a delete clears it, so that it removes the link and never
+    // what the link points to. The hooks are called for the link all the same.
+    bool followLinks = true;
 
 private:
     // The start-directory calls hand the start path to the hook as the
     // entry's name; it must fit the 13-byte name field.
     bool startFitsName() const;
+    // WalkDirectory one level down (path already names the directory).
+    std::int16_t walkInto(Hook hook);
 
     bool setupRefused_ = false;
     int depth_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,36 @@ TEST_F(DirWalkerTest, RootedStartPathsReachEverySibling) {
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(seen, expected);
+    }
+}
+
+// A linked directory is walked into unless the walk is told not to follow
+// links (as a delete is); its own calls are made either way.
+TEST_F(DirWalkerTest, LinkedDirectoriesAreEnteredOnlyWhenFollowed) {
+    makeFile('D', "OUTSIDE/KEEP.TXT", "k");
+    std::filesystem::create_directory_symlink(path('D', "OUTSIDE"), path('D', "TOP/SUB/LINK"));
+    std::filesystem::create_directory_symlink(path('D', "OUTSIDE"), path('D', "TOP/LINKED"));
+    const Call inside{"SUB\\LINK", "KEEP.TXT", "SUB\\LINK\\KEEP.TXT", 0, false};
+    const Call link{"SUB", "LINK", "SUB\\LINK", 1, true};
+    const Call startInside{"LINKED", "KEEP.TXT", "LINKED\\KEEP.TXT", 0, false};
+    const Call start{"", "LINKED", "LINKED", 1, true};
+    for (bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "following links" : "not following links");
+        RecordingWalker below;
+        below.followLinks = follow;
+        ASSERT_TRUE(below.Setup("SUB", "*.*", 0x37, TDirWalker::PostOrder));
+        EXPECT_EQ(below.run(), 0);
+        EXPECT_NE(indexOf(below.calls, link), std::string::npos);
+        EXPECT_EQ(indexOf(below.calls, inside) != std::string::npos, follow);
+        EXPECT_EQ(below.calls.back().name, "SUB");
+
+        RecordingWalker linkedStart;
+        linkedStart.followLinks = follow;
+        ASSERT_TRUE(linkedStart.Setup("LINKED", "*.*", 0x37, TDirWalker::PostOrder));
+        EXPECT_EQ(linkedStart.run(), 0);
+        EXPECT_EQ(linkedStart.calls.size(), follow ? 2u : 1u);
+        EXPECT_EQ(indexOf(linkedStart.calls, startInside) != std::string::npos, follow);
+        EXPECT_EQ(linkedStart.calls.back(), start);
     }
 }
 

@@ -117,6 +117,10 @@ std::FILE* fopen(const char* path, const char* mode);
 
 int lastError();
 
+// True when the DOS path names a host symbolic link. Links are listed and
+// entered as what they point to; a walk that deletes must not go through one.
+bool isLink(const char* path);
+
 // ---- For the rest of the platform layer (never called by program code) ----
 
 // The host path that a DOS path names. For a path whose last component does

@@ -1,0 +1,15 @@
+// Whether a DOS path names a host symbolic link.
+#include "platform/dos/dos_internal.h"
+
+namespace dos {
+
+using namespace detail;
+
+bool isLink(const char* path) {
+    Resolved r;
+    if (resolve(path, Want::Existing, r) != Ok || r.parts.empty()) return false;
+    struct stat st;
+    return ::lstat(r.hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace dos
