@@ -193,6 +193,16 @@ std::string singleTarget(const Dir& d, const MemberHeader& m, const std::string&
     return resolved;
 }
 
+// A destination that does not exist yet is made, as the user named it.
+void makeDirectories(const std::string& dosDir) {
+    if (dos::access(dosDir.c_str(), 0) == 0) return;
+    for (std::size_t at = sjis::findFirst(dosDir, '\\'); ; at = sjis::findFirst(dosDir, '\\', at + 1)) {
+        std::string prefix = dosDir.substr(0, at);
+        if (!prefix.empty() && prefix.back() != ':' && dos::access(prefix.c_str(), 0) != 0) dos::mkdir(prefix.c_str());
+        if (at == std::string::npos) break;
+    }
+}
+
 }  // namespace
 
 int extractCommand(const CommandLine& c, std::string& report) {
@@ -214,6 +224,7 @@ int extractCommand(const CommandLine& c, std::string& report) {
         !(destDos.size() == 3 && destDos[1] == ':'))
         destDos.pop_back();
     if (destDos.empty()) destDos = ".";
+    makeDirectories(destDos);
     if (dos::hostPath(destDos.c_str(), root.host) != 0 ||
         (root.fd = ::open(root.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
         report += "Cannot open directory " + c.directory + "\n";
