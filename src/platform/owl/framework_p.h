@@ -1,0 +1,122 @@
+#pragma once
+// Framework internals shared by the owl/ and gdi/ sources (Qt allowed here;
+// never included by program code).
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/owl/window.h"
+
+class QScrollBar;
+class QMdiSubWindow;
+class QKeyEvent;
+
+QString toQt(const char* sjisText);
+QString toQt(const std::string& sjisText);
+std::string fromQt(const QString& text);
+// Copies text into a caller's buffer of `size` bytes (NUL included), cut
+// after a whole character; returns the bytes copied.
+int copyOut(const std::string& text, char* buffer, int size);
+
+// Dispatch discipline: program responses run one at a time. While a response
+// runs (depth > gate), input is recorded for GetKeyState but not dispatched;
+// a modal dialog run from a response raises the gate to its own depth.
+struct TFramework {
+    static int depth;
+    static int gate;
+    static bool CanDispatch() { return depth <= gate; }
+    // Dispatches a message that comes from a Qt event; dropped while gated.
+    static LRESULT Dispatch(TWindowsObject* w, UINT msg, WPARAM wp = 0, LPARAM lp = 0);
+    static void Enter() { ++depth; }
+    static void Leave();
+    // Windows whose pending paint waits for the running response to end.
+    static void DeferPaint(TWindow* w);
+    static void FlushDeferredPaints();
+    // Deletes the objects of destroyed windows (posted, never from inside
+    // their own event handlers).
+    static void ScheduleDelete(TWindowsObject* w);
+    static void DeletePending();
+    static void Forget(TWindowsObject* w);  // the object is being deleted
+    static bool Alive(TWindowsObject* w);
+    static void Adopt(TWindowsObject* w);   // a live object
+    static void ApplyCaption(TWindowsObject* w) { w->ApplyCaption(); }
+    static QWidget*& OuterOf(TWindowsObject* w) { return w->outer_; }
+    static QWidget*& WidgetOf(TWindowsObject* w) { return w->widget_; }
+    static int& FlagsOf(TWindowsObject* w) { return w->flags_; }
+    static bool Destroying(TWindowsObject* w) { return w->destroying_; }
+    static TWindowsObject* ObjectOf(const QWidget* widget);  // nearest window object
+    static void Bind(QWidget* widget, TWindowsObject* w);
+};
+
+// Guard for a dispatch from Qt.
+struct TDispatchScope {
+    TDispatchScope() { TFramework::Enter(); }
+    ~TDispatchScope() { TFramework::Leave(); }
+};
+
+struct TWindowPrivate {
+    TWindow* owner = nullptr;
+    QWidget* host = nullptr;       // the window (goes into an MDI sub-window)
+    QWidget* client = nullptr;     // the client area
+    QScrollBar* hbar = nullptr;
+    QScrollBar* vbar = nullptr;
+    QMdiSubWindow* sub = nullptr;
+    QImage backing;                // the client area's pixels
+    QRegion invalid;
+    bool erase = false;
+    bool painting = false;         // between BeginPaint and EndPaint
+    UINT classStyle = 0;
+    QColor background = Qt::white;
+    bool hasBackground = true;
+    HCURSOR cursor = nullptr;
+    bool trackRelease = false;     // a thumb drag is in progress
+
+    void ensureBacking();
+    void invalidate(const QRect& r, bool erase);
+    void paintPending();           // runs WM_PAINT for the invalid region
+    void eraseRegion(const QRegion& r);
+};
+
+// Virtual-key translation (keys.cpp).
+int virtualKeyOf(const QKeyEvent* e);
+int qtKeyOf(int vk);
+void recordKeyEvent(const QKeyEvent* e, bool down);
+WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+
+// The object behind a window handle, checked.
+TWindow* asWindow(HWND w);
+QColor toQColor(COLORREF c);
+COLORREF fromQColor(const QColor& c);
+QColor sysColor(int index);
+class QIcon;
+QIcon IconPixmap(HICON icon);
+void ApplyCursor(QWidget* widget, HCURSOR cursor);
+// The widget that is a window's outside (its sub-window for an MDI child).
+QWidget* outerWidget(HWND w);
+
+// MDI (mdi_frame.cpp): the client a new window goes into when its parent is
+// an MDI frame or client, null otherwise; adding the sub-window.
+class TMDIClient;
+TMDIClient* mdiClientOf(TWindowsObject* parent);
+QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr& attr);
+
+void setKeyDown(int vk, bool down);
+void installInputFilter();
+
+// Raises the dispatch gate for a modal run (dialog or message box).
+struct TModalScope {
+    int saved;
+    TModalScope() : saved(TFramework::gate) { TFramework::gate = TFramework::depth; }
+    ~TModalScope() { TFramework::gate = saved; }
+};
+
+// Test scripting (testing.cpp): while a script is active, modal dialogs and
+// message boxes take their answers from it instead of waiting for the user.
+class TDialog;
+bool scriptingActive();
+int scriptDialog(TDialog* dialog);
+int scriptMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
