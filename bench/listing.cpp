@@ -4,7 +4,8 @@
 //   bench_listing time DOSDIR RUNS     median seconds per listing: "cold" with
 //                                      the DOS layer reset before each run (a
 //                                      directory not listed before in the
-//                                      process), "warm" listing it again
+//                                      process), "warm" listing it again, and
+//                                      "find" for the cold DOS searches alone
 //   bench_listing once DOSDIR          one cold listing (for timing a fresh
 //                                      process from outside)
 //   bench_listing memory DOSDIR        growth of peak resident memory per entry
@@ -49,6 +50,14 @@ std::int32_t list(ListingWindow& window) {
     walker.counter = 0;
     walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
     return walker.counter;
+}
+
+// The DOS searches alone, without the walker and the listing.
+std::int32_t findOnly() {
+    dos::find_t record;
+    std::int32_t n = 0;
+    for (int r = dos::findfirst("*.*", 0x37, &record); r == 0; r = dos::findnext(&record)) ++n;
+    return n;
 }
 
 double seconds(std::chrono::steady_clock::time_point since) {
@@ -97,7 +106,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "time") {
         const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
-        std::vector<double> cold, warm;
+        std::vector<double> cold, warm, dosOnly;
         std::int32_t n = 0;
         for (int r = 0; r < runs; ++r) {
             dos::reset();
@@ -109,8 +118,14 @@ int main(int argc, char** argv) {
             start = std::chrono::steady_clock::now();
             list(window);
             warm.push_back(seconds(start));
+            dos::reset();
+            enter(dir);
+            start = std::chrono::steady_clock::now();
+            findOnly();
+            dosOnly.push_back(seconds(start));
         }
-        std::printf("entries %d\ncold %.6f\nwarm %.6f\n", n, median(cold), median(warm));
+        std::printf("entries %d\ncold %.6f\nwarm %.6f\nfind %.6f\n", n, median(cold),
+                    median(warm), median(dosOnly));
         return 0;
     }
     std::fprintf(stderr, "bench_listing: unknown mode %s\n", mode.c_str());

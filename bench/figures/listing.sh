@@ -37,8 +37,10 @@ fresh_us=$(printf '%s\n' "${fresh_times[@]}" | median)
 in_process=$("$build/bench/bench_listing" time "$dir" $runs)
 cold_us=$(awk '/^cold/ { printf "%d", $2 * 1e6 }' <<<"$in_process")
 warm_us=$(awk '/^warm/ { printf "%d", $2 * 1e6 }' <<<"$in_process")
+dos_us=$(awk '/^find/ { printf "%d", $2 * 1e6 }' <<<"$in_process")
 
 echo "# $entries entries in $base: find $((find_us / 1000)) ms; rukan cold (DOS layer reset) $((cold_us / 1000)) ms, fresh process $((fresh_us / 1000)) ms, listed again $((warm_us / 1000)) ms"
+echo "# of the cold listing, the DOS layer's find-first/find-next alone take $((dos_us / 1000)) ms"
 awk -v a="$cold_us" -v b="$find_us" 'BEGIN { printf "listing-100k: ratio %.2f (rukan/find)\n", a / b }'
 awk -v a="$fresh_us" -v b="$find_us" 'BEGIN { printf "listing-100k-fresh-process: ratio %.2f (rukan/find)\n", a / b }'
 awk -v a="$warm_us" -v b="$find_us" 'BEGIN { printf "listing-100k-listed-again: ratio %.2f (rukan/find)\n", a / b }'

@@ -71,7 +71,7 @@ std::int16_t TDirWalker::walkInto(Hook hook) {
 }
 
 std::int16_t TDirWalker::WalkDirectory(Hook hook) {
-    if (!Join(work, path, "*.*")) return 1;
+    if (setupRefused_ || !Join(work, path, "*.*")) return 1;
     dos::find_t record;
     const int found = dos::findfirst(work, attributeMask, &record);
     if (found != dos::Ok) {
