@@ -295,10 +295,12 @@ std::vector<std::uint8_t> writeHeader(const MemberHeader& hd) {
     };
     extension(0x00, std::string(2, '\0'));
     std::size_t crcAt = v.size() - 2;
-    extension(0x01, hd.path.empty() ? std::string() : hd.path.back());
-    if (hd.path.size() > 1) {
+    // A directory entry is all directory name, with an empty file name.
+    const std::size_t dirParts = hd.isDirectory() ? hd.path.size() : hd.path.size() - (hd.path.empty() ? 0 : 1);
+    extension(0x01, hd.isDirectory() || hd.path.empty() ? std::string() : hd.path.back());
+    if (dirParts > 0) {
         std::string dir;
-        for (std::size_t i = 0; i + 1 < hd.path.size(); ++i) dir += hd.path[i] + '\xFF';
+        for (std::size_t i = 0; i < dirParts; ++i) dir += hd.path[i] + '\xFF';
         extension(0x02, dir);
     }
     extension(0x40, std::string{static_cast<char>(hd.attribute), '\0'});

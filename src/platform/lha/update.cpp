@@ -205,6 +205,7 @@ private:
         h.osId = 'M';
         if (in.isDirectory) {
             std::memcpy(h.methodId, "-lhd-", 5);
+            h.method = Method::Directory;
             std::vector<std::uint8_t> bytes = writeHeader(h);
             if (!out_.write(bytes.data(), bytes.size())) return fail("cannot write the archive: " + errorText(out_.error()));
             report_ += displayPath(pathHeader(in.path)) + "  added (directory)\n";
