@@ -2,6 +2,7 @@
 // checks that reject damaged headers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,6 +83,48 @@ TEST(Level2Header, ADamagedHeaderIsRefused) {
         MemoryInput in(bad);
         lha::MemberHeader back;
         EXPECT_NE(lha::readHeader(in, 0, back), lha::HeaderResult::Ok) << "byte " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint8_t> seed(const char* name) {
+    std::string path = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/fuzz/corpus/" + name;
+    std::vector<std::uint8_t> v;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return v;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) v.push_back(static_cast<std::uint8_t>(c));
+    std::fclose(f);
+    return v;
+}
+
+TEST(OtherLevels, ExtendedHeadersOfLevelsOneAndThreeAreRead) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> path;
+        std::uint8_t attribute;
+        std::time_t mtime;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        // Level 3: CRC, file and directory names, attribute, Windows times, an unknown one.
+        {"level3.lzh", {"DIR", "\x95\x5C.TXT"}, 0x21, 1000000000, 11},
+        // Level 1: names and Unix time in extended headers counted in the packed size.
+        {"level1_ext.lzh", {"SUB", "LONGNAME.TXT"}, 0x20, 900000000, 9},
+    };
+    for (const Case& c : cases) {
+        MemoryInput in(seed(c.file));
+        ASSERT_FALSE(in.data.empty()) << c.file;
+        lha::MemberHeader h;
+        ASSERT_EQ(lha::readHeader(in, 0, h), lha::HeaderResult::Ok) << c.file;
+        EXPECT_EQ(h.path, c.path) << c.file;
+        EXPECT_EQ(h.attribute, c.attribute) << c.file;
+        EXPECT_EQ(h.mtime, c.mtime) << c.file;
+        EXPECT_EQ(h.packedSize, c.size) << c.file;
+        EXPECT_EQ(h.dataOffset() + h.packedSize + 1, in.data.size()) << c.file;
     }
 }
 
