@@ -64,34 +64,30 @@ bool TDirWalker::startFitsName() const {
 
 std::int16_t TDirWalker::walkInto(Hook hook) {
     if (!followLinks && dos::isLink(path)) return 0;
-    ++depth_;
-    const std::int16_t nested = WalkDirectory(hook);
-    --depth_;
-    return nested;
+    return WalkDirectory(hook);
 }
 
 std::int16_t TDirWalker::WalkDirectory(Hook hook) {
-    if (setupRefused_ || !Join(work, path, "*.*")) return 1;
+    if (setupRefused_) return 1;
+    // A directory whose search path would not fit holds nothing that can be
+    // named, as one DOS cannot search.
+    if (!Join(work, path, "*.*")) return 0;
     dos::find_t record;
-    const int found = dos::findfirst(work, attributeMask, &record);
-    if (found != dos::Ok) {
-        // The start directory may be missing or hold nothing DOS returns.
-        // A directory below it was just seen: failing to read it would make
-        // a copy or delete look complete when it was not.
-        const bool empty = found == dos::FileNotFound || found == dos::NoMoreFiles;
-        return (depth_ > 0 && !empty) ? 1 : 0;
-    }
+    if (dos::findfirst(work, attributeMask, &record) != dos::Ok) return 0;
     do {
         entry = record;
         const char* name = record.name;
         const bool picked = (record.attrib & attributeMask) != 0 && mask.Matches(name);
-        // A hook is never shown a path cut to fit: such an entry fails the walk.
+        // An entry whose path would not fit is passed over: a hook is never
+        // shown a cut path, which could name another file. Every user goes
+        // on after a stopped walk without looking at the result, so stopping
+        // here would only leave the rest undone (a tree scan would end at the
+        // first deep folder).
         char joined[PathSize];
         const bool fits = Join(joined, path, name);
 
         if ((record.attrib & dos::Directory) && (modeFlags & (PreOrder | PostOrder))) {
-            if (isDotEntry(name)) continue;
-            if (!fits) return 1;
+            if (isDotEntry(name) || !fits) continue;
             // Going back up restores the path exactly as it was, whatever its
             // form ("", "C:\", ...), where cutting its last component would not.
             const std::size_t parentLength = std::strlen(path);
@@ -116,8 +112,7 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
                 entry = record;
                 if (picked && (this->*hook)() != 0) return 1;
             }
-        } else if (picked) {
-            if (!fits) return 1;
+        } else if (picked && fits) {
             if ((this->*hook)() != 0) return 1;
         }
     } while (dos::findnext(&record) == dos::Ok);
@@ -130,7 +125,6 @@ std::int16_t TDirWalker::Run(Hook hook) {
     if (recursive && !startFitsName()) return 1;
     char start[PathSize];
     std::memcpy(start, path, sizeof start);
-    depth_ = 0;
 
     if (modeFlags & PreOrder) {
         phase = 2;

@@ -37,10 +37,14 @@ public:
                std::uint16_t modeFlags);
 
     // Returns 1 when a hook or a nested walk stopped, 0 when the directory
-    // was read to its end.
+    // was read to its end. An entry whose joined path would exceed 79
+    // characters is passed over, and a directory that cannot be searched
+    // counts as empty.
     virtual std::int16_t WalkDirectory(Hook hook);
     // Returns the first nonzero result of a hook call for the start
     // directory itself, 1 when the walk below it was stopped, else 0.
+    // With PreOrder or PostOrder the start path is handed to the hook as the
+    // entry's 13-byte name, so a longer one is refused: 1, no hook called.
     virtual std::int16_t Run(Hook hook);
 
     // path joined with the entry's name, in work; valid until the next Join
@@ -76,5 +80,4 @@ private:
     std::int16_t walkInto(Hook hook);
 
     bool setupRefused_ = false;
-    int depth_ = 0;
 };

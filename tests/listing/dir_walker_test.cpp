@@ -267,12 +267,14 @@ TEST_F(DirWalkerTest, MissingStartDirectoryStillGetsItsOwnCalls) {
                                           {"", "NONE", "NONE", 1, true}}));
 }
 
-TEST_F(DirWalkerTest, UnreadableDirectoryBelowTheStartFailsTheWalk) {
+TEST_F(DirWalkerTest, UnreadableDirectoryCountsAsEmpty) {
     dos::faults::failPath("\\SUB\\X", dos::faults::Find, dos::AccessDenied);
     RecordingWalker w;
     ASSERT_TRUE(w.Setup("SUB", "*.*", 0x37, TDirWalker::PostOrder));
-    EXPECT_EQ(w.run(), 1);
-    for (const Call& c : w.calls) EXPECT_NE(c.name, "SUB") << "the walk did not complete";
+    EXPECT_EQ(w.run(), 0);
+    expectSameCalls(w.calls, {{"SUB", "A.TXT", "SUB\\A.TXT", 0, false},
+                              {"SUB", "X", "SUB\\X", 1, true},
+                              {"", "SUB", "SUB", 1, true}});
 }
 
 TEST_F(DirWalkerTest, StartPathLongerThanANameIsRefusedWhenRecursive) {
@@ -294,7 +296,7 @@ TEST_F(DirWalkerTest, StartPathLongerThanANameIsRefusedWhenRecursive) {
 
 // A 71-character directory under the root: its search path fits DOS, a
 // 7-byte name joined to it makes exactly 79 characters, an 8-byte name 80.
-TEST_F(DirWalkerTest, JoinedPathsPastTheLimitFailInsteadOfBeingCut) {
+TEST_F(DirWalkerTest, JoinedPathsPastTheLimitArePassedOverNeverCut) {
     ASSERT_EQ(dos::chdir("D:\\"), 0);
     std::string dosDir, hostDir;
     for (int i = 0; i < 8; ++i) {
@@ -303,38 +305,37 @@ TEST_F(DirWalkerTest, JoinedPathsPastTheLimitFailInsteadOfBeingCut) {
         hostDir += (i ? "/" : "") + part;
     }
     ASSERT_EQ(dosDir.size(), 71u);
-    const std::string top = "DEEPDIR0";
     makeFile('D', hostDir + "/ABCDEFG", "fits");
+    makeFile('D', hostDir + "/ABCDEFGH", "too long");
+    makeDir('D', hostDir + "/SUBDIRXY");  // too long to enter
+    makeFile('D', hostDir + "/AB/C", "too deep to search");
+    const Call fits{dosDir, "ABCDEFG", dosDir + "\\ABCDEFG", 0, false};
     {
         RecordingWalker w;
         ASSERT_TRUE(w.Setup(dosDir.c_str(), "*.*", 0x37, 0));
         EXPECT_EQ(w.run(), 0);
-        ASSERT_EQ(w.calls.size(), 3u);  // ".", ".." and the file
-        const std::size_t i = indexOf(w.calls, {dosDir, "ABCDEFG", dosDir + "\\ABCDEFG", 0, false});
-        ASSERT_NE(i, std::string::npos);
-        EXPECT_EQ(w.calls[i].fullPath.size(), 79u);
-    }
-    const std::string file = makeFile('D', hostDir + "/ABCDEFGH", "too long");
-    {
-        RecordingWalker w;
-        ASSERT_TRUE(w.Setup(dosDir.c_str(), "*.*", 0x37, 0));
-        EXPECT_EQ(w.run(), 1);
+        std::vector<std::string> names;
         for (const Call& c : w.calls) {
-            EXPECT_NE(c.name, "ABCDEFGH");
-            EXPECT_LE(c.fullPath.size(), 79u);
+            EXPECT_EQ(c.fullPath, dosDir + "\\" + c.name);
+            names.push_back(c.name);
         }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{".", "..", "AB", "ABCDEFG"}));
+        EXPECT_EQ(w.calls[indexOf(w.calls, fits)].fullPath.size(), 79u);
     }
-    // Descending into a directory whose path would not fit fails too.
-    ASSERT_EQ(std::remove(file.c_str()), 0);
-    makeDir('D', hostDir + "/ABCDEFGH");
     {
+        // A recursive walk goes on past them; AB is handed over but holds
+        // nothing that can be searched.
         RecordingWalker w;
-        ASSERT_TRUE(w.Setup(top.c_str(), "*.*", 0x37, TDirWalker::PreOrder));
-        EXPECT_EQ(w.run(), 1);
+        ASSERT_TRUE(w.Setup("DEEPDIR0", "*.*", 0x37, TDirWalker::PreOrder));
+        EXPECT_EQ(w.run(), 0);
+        std::vector<std::string> deepest;
         for (const Call& c : w.calls) {
-            EXPECT_NE(c.name, "ABCDEFGH");
             EXPECT_LE(c.fullPath.size(), 79u) << c;
+            if (c.path == dosDir) deepest.push_back(c.name);
         }
+        std::sort(deepest.begin(), deepest.end());
+        EXPECT_EQ(deepest, (std::vector<std::string>{"AB", "ABCDEFG"}));
     }
 }
 
