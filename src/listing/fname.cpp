@@ -5,6 +5,7 @@
 TFname::TFname(std::uint16_t attr, const char* name, std::int32_t size, std::uint16_t date,
                std::uint16_t time)
     : attr(attr), size(size), date(date), time(time) {
-    const std::size_t n = strnlen(name, NameSize);
-    if (n < NameSize) std::memcpy(this->name, name, n + 1);
+    if (const void* end = std::memchr(name, '\0', NameSize)) {
+        std::memcpy(this->name, name, static_cast<const char*>(end) - name + 1);
+    }
 }

@@ -40,7 +40,9 @@ std::int32_t compareGroups(const TFname& a, const TFname& b) {
 }  // namespace
 
 void extKey(const char* name, char key[14]) {
-    const std::size_t len = strnlen(name, TFname::NameSize - 1);
+    const void* end = std::memchr(name, '\0', TFname::NameSize - 1);
+    const std::size_t len = end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
+                                : TFname::NameSize - 1;
     const char* dot = static_cast<const char*>(std::memchr(name, '.', len));
     if (dot == nullptr) {
         key[0] = '.';
