@@ -1,10 +1,13 @@
 // DOS attributes over host entries, and DOS date and time words.
 #include "platform/dos/dos_internal.h"
 
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -27,48 +30,94 @@ AttrState& attrState() {
     return s;
 }
 
-// The stored hidden/system/archive bits, or -1 when there are none.
-int storedBits(const char* hostPath, const struct stat& st) {
-    AttrState& s = attrState();
-    if (!s.overlay.empty()) {
-        auto it = s.overlay.find({st.st_dev, st.st_ino});
-        if (it != s.overlay.end()) return static_cast<int>(it->second);
-    }
-    if (s.refuseXattrs) return -1;
-    char buf[32];
-    ssize_t n = ::getxattr(hostPath, XattrName, buf, sizeof buf - 1);
+int parseStored(const char* buf, ssize_t n) {
     if (n <= 0) return -1;
-    buf[n] = 0;
+    char text[32];
+    std::size_t len = static_cast<std::size_t>(n) < sizeof text - 1 ? static_cast<std::size_t>(n) : sizeof text - 1;
+    std::memcpy(text, buf, len);
+    text[len] = 0;
     char* end = nullptr;
-    unsigned long v = std::strtoul(buf, &end, 16);
-    if (end == buf) return -1;
+    unsigned long v = std::strtoul(text, &end, 16);
+    if (end == text) return -1;
     return static_cast<int>(v & Stored);
 }
 
-}  // namespace
+int overlayBits(const struct stat& st) {
+    AttrState& s = attrState();
+    if (s.overlay.empty()) return -1;
+    auto it = s.overlay.find({st.st_dev, st.st_ino});
+    return it == s.overlay.end() ? -1 : static_cast<int>(it->second);
+}
 
-bool isHiddenName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
+// The stored hidden/system/archive bits, or -1 when there are none.
+int storedBits(const char* hostPath, const struct stat& st) {
+    int o = overlayBits(st);
+    if (o >= 0 || attrState().refuseXattrs) return o;
+    char buf[32];
+    return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
+}
 
-// Attributes of a host entry from its (followed) status and stored bits.
-unsigned attributesOfPath(const std::string& hostPath, const struct stat& st) {
-    std::size_t slash = hostPath.rfind('/');
-    std::string_view name(hostPath);
-    if (slash != std::string::npos) name.remove_prefix(slash + 1);
+#ifndef SYS_getxattrat
+#if defined(__x86_64__) || defined(__aarch64__) || defined(__riscv)
+#define SYS_getxattrat 464
+#endif
+#endif
+
+struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+
+// Reading the stored bits relative to the open directory saves the kernel
+// a walk of the whole path for every entry of a listing.
+int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct stat& st) {
+    int o = overlayBits(st);
+    if (o >= 0 || attrState().refuseXattrs) return o;
+    char buf[32];
+#ifdef SYS_getxattrat
+    static bool haveAt = true;
+    if (haveAt) {
+        XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), sizeof buf, 0};
+        long n = ::syscall(SYS_getxattrat, dirfd, leaf, 0, XattrName, &args, sizeof args);
+        if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG)) return parseStored(buf, n);
+        haveAt = false;
+    }
+#endif
+    return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
+}
+
+unsigned fromStatus(std::string_view name, const struct stat& st, int stored) {
     unsigned a = 0;
     if (S_ISDIR(st.st_mode)) {
         a |= Directory;
     } else if (!S_ISREG(st.st_mode)) {
         a |= System;  // FIFOs, sockets and devices: never opened
     }
-    int stored = storedBits(hostPath.c_str(), st);
     if (stored >= 0) {
         a |= static_cast<unsigned>(stored);
     } else {
         if (S_ISREG(st.st_mode)) a |= Archive;
-        if (isHiddenName(name)) a |= Hidden;
+        if (!name.empty() && name[0] == '.') a |= Hidden;
     }
     if (!(st.st_mode & S_IWUSR)) a |= ReadOnly;
     return a;
+}
+
+}  // namespace
+
+bool isHiddenName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
+
+unsigned attributesOfPath(const std::string& hostPath, const struct stat& st) {
+    std::size_t slash = hostPath.rfind('/');
+    std::string_view name(hostPath);
+    if (slash != std::string::npos) name.remove_prefix(slash + 1);
+    return fromStatus(name, st, storedBits(hostPath.c_str(), st));
+}
+
+unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
+                      const struct stat& st) {
+    return fromStatus(leaf, st, storedBitsAt(dirfd, leaf.data(), hostPath.c_str(), st));
 }
 
 void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time) {

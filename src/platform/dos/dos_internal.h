@@ -80,7 +80,8 @@ public:
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime {}, ctime {};
-    bool trusted = false;  // the stamp can prove the directory unchanged
+    bool verified = false;  // the stamp proves the last scan complete
+    bool absorbed = false;  // the stamp was moved on by the layer's own change
     bool aliasesHanded = false;
     std::string arena;
     std::vector<Entry> entries;
@@ -114,12 +115,18 @@ private:
     void growHost();
     std::uint32_t appendEntry(std::string_view hostName, std::uint8_t type);
     DosName makeAlias(std::string_view hostName);
+    void assignNames(const std::vector<std::uint32_t>& pending);
 };
 
 // The table of a host directory, validated against the directory's stamp
 // (rescanned when it changed). Null when the directory cannot be read.
 // dirfd, when not null, receives an open descriptor of the directory.
-std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr);
+// `listing` asks for a table that certainly shows every present entry.
+std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr,
+                                   bool listing = false);
+// After the layer changed the directory itself (its table already updated),
+// takes the directory's new stamp so that lookups need no rescan.
+void absorbChange(DirTable& t, const std::string& hostDir);
 
 // ---- resolution ---------------------------------------------------------------
 
@@ -170,8 +177,11 @@ void registerCreated(const Resolved& r, const std::string& hostName);
 
 // ---- attributes ------------------------------------------------------------------
 
-unsigned attributesOf(int dirfd, const char* hostName, const struct stat& st, bool isLink);
+// Attributes of a host entry from its (followed) status and stored bits.
 unsigned attributesOfPath(const std::string& hostPath, const struct stat& st);
+// The same for an entry of an open directory; hostPath is its full path.
+unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
+                      const struct stat& st);
 bool isHiddenName(std::string_view hostName);
 void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time);
 time_t fromDosDateTime(std::uint16_t date, std::uint16_t time);

@@ -32,7 +32,9 @@ bool isCurrentDirectory(const Resolved& r) {
 }
 
 void forget(const Resolved& r) {
-    if (r.table && r.index >= 0) r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
+    if (!r.table || r.index < 0) return;
+    r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
+    absorbChange(*r.table, r.hostDir);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ int next(Search& s, find_t* rec) {
         // Links are followed for listing; a dangling one is listed as itself.
         if (::fstatat(s.dirfd, leaf, &st, 0) != 0 && ::fstatat(s.dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;  // vanished since the scan
-        unsigned attr = attributesOfPath(s.path, st);
+        unsigned attr = attributesAt(s.dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
         if (!wanted(attr, s.mask)) continue;
         fill(rec, dosName, attr, st);
         if (e.flags & IsAlias) noteAlias(t, idx);
@@ -160,7 +160,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
         release(*slot);
     }
     int fd = -1;
-    auto table = tableFor(r.hostDir, &fd);
+    auto table = tableFor(r.hostDir, &fd, true);
     if (!table) return setError(PathNotFound);
     Search& s = *slot;
     s.id = ++all.counter;

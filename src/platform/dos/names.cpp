@@ -201,55 +201,108 @@ namespace {
 constexpr std::uint64_t LongSeed = 0x5bd1e995;
 
 // The long name's preferred alias, shared by all directories, so that the
-// same long name is seen under the same alias wherever that is free.
-std::unordered_map<std::uint64_t, DosName>& preferredAliases() {
-    static std::unordered_map<std::uint64_t, DosName> map;
+// same long name is seen under the same alias wherever that is free. Keyed by
+// a hash of the long name: a rare collision only changes a preference, which
+// is always checked against the directory.
+class PreferredAliases {
+public:
+    const DosName* find(std::uint64_t key) const {
+        if (slots_.empty()) return nullptr;
+        key |= 1;  // 0 marks a free slot
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t p = key & mask;; p = (p + 1) & mask) {
+            if (slots_[p].key == key) return &slots_[p].dos;
+            if (!slots_[p].key) return nullptr;
+        }
+    }
+    void insert(std::uint64_t key, const DosName& dos) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        key |= 1;
+        std::size_t mask = slots_.size() - 1;
+        std::size_t p = key & mask;
+        while (slots_[p].key && slots_[p].key != key) p = (p + 1) & mask;
+        if (!slots_[p].key) ++count_;
+        slots_[p] = {key, dos};
+    }
+    void clear() {
+        slots_.clear();
+        slots_.shrink_to_fit();
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key;
+        DosName dos;
+    };
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{0, {}});
+        std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            std::size_t p = s.key & mask;
+            while (slots_[p].key) p = (p + 1) & mask;
+            slots_[p] = s;
+        }
+    }
+};
+
+PreferredAliases& preferredAliases() {
+    static PreferredAliases map;
     return map;
 }
 
-// Basis and extension of an alias: Shift JIS, upper case, spaces and extra
-// dots dropped, characters DOS refuses replaced by "_".
-void aliasParts(std::string_view hostName, std::string& base, std::string& ext) {
-    std::string name;
-    if (sjis::isAscii(hostName)) {
-        name.assign(hostName);
-    } else {
-        name = sjis::fromUtf8(hostName, nullptr, "_");
+// Basis (at most 6 bytes) and extension (at most 3) of an alias: Shift JIS,
+// upper case, spaces and extra dots dropped, characters DOS refuses
+// replaced by "_". Returns the lengths through bLen and eLen.
+void aliasParts(std::string_view hostName, char base[6], std::size_t& bLen, char ext[3],
+                std::size_t& eLen) {
+    std::string converted;
+    std::string_view name = hostName;
+    if (!sjis::isAscii(hostName)) {
+        converted = sjis::fromUtf8(hostName, nullptr, "_");
+        name = converted;
     }
-    sjis::upperAscii(name);
     std::size_t start = 0;
     while (start < name.size() && (name[start] == '.' || name[start] == ' ')) ++start;
-    std::string_view rest(name.data() + start, name.size() - start);
+    std::string_view rest = name.substr(start);
     std::size_t dot = sjis::findLast(rest, '.');
     std::string_view b = rest, e;
     if (dot != std::string_view::npos) {
         b = rest.substr(0, dot);
         e = rest.substr(dot + 1);
     }
-    auto clean = [](std::string_view s, std::size_t limit, std::string& out) {
-        for (std::size_t i = 0; i < s.size() && out.size() < limit;) {
+    auto clean = [](std::string_view s, std::size_t limit, char* out, std::size_t& len) {
+        len = 0;
+        for (std::size_t i = 0; i < s.size() && len < limit;) {
             unsigned char c = static_cast<unsigned char>(s[i]);
             std::size_t n = sjis::charLength(s, i);
             if (n == 2) {
                 if (!trailByte(static_cast<unsigned char>(s[i + 1]))) {
-                    out += '_';
+                    out[len++] = '_';
                 } else {
-                    if (out.size() + 2 > limit) break;
-                    out.append(s.substr(i, 2));
+                    if (len + 2 > limit) break;
+                    out[len++] = s[i];
+                    out[len++] = s[i + 1];
                 }
             } else if (c == ' ' || c == '.') {
                 // dropped
             } else if (forbidden(c) || sjis::isLeadByte(c)) {
-                out += '_';
+                out[len++] = '_';
             } else {
-                out += static_cast<char>(c);
+                out[len++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
             }
             i += n;
         }
     };
-    clean(b, 6, base);
-    clean(e, 3, ext);
-    if (base.empty()) base = "_";
+    clean(b, 6, base, bLen);
+    clean(e, 3, ext, eLen);
+    if (bLen == 0) base[bLen++] = '_';
 }
 
 }  // namespace
@@ -259,25 +312,40 @@ void resetNames() { preferredAliases().clear(); }
 DosName DirTable::makeAlias(std::string_view name) {
     std::uint64_t longKey = hashBytes(name, LongSeed);
     auto& preferred = preferredAliases();
-    auto pref = preferred.find(longKey);
-    if (pref != preferred.end() && findDos(view(pref->second)) < 0) return pref->second;
+    const DosName* pref = preferred.find(longKey);
+    if (pref && findDos(view(*pref)) < 0) return *pref;
 
-    std::string base, ext;
-    aliasParts(name, base, ext);
-    std::string key = base + '.' + ext;
-    std::uint32_t& next = nextNumber_[hashBytes(key)];
+    char base[6], ext[3];
+    std::size_t bLen, eLen;
+    aliasParts(name, base, bLen, ext, eLen);
+    char key[10];
+    std::memcpy(key, base, bLen);
+    key[bLen] = '.';
+    std::memcpy(key + bLen + 1, ext, eLen);
+    std::uint32_t& next = nextNumber_[hashBytes({key, bLen + 1 + eLen})];
     if (next == 0) next = 1;
-    char digits[16];
+    std::string_view basis(base, bLen);
     for (;; ++next) {
-        int len = std::snprintf(digits, sizeof digits, "~%u", next);
-        if (len > 7) break;  // the basis is exhausted
-        std::string alias(cut(base, 8 - static_cast<std::size_t>(len)));
-        alias.append(digits, static_cast<std::size_t>(len));
-        if (!ext.empty()) alias += '.' + ext;
-        if (findDos(alias) < 0) {
+        char digits[12];
+        std::size_t dLen = 0;
+        for (std::uint32_t v = next; v; v /= 10) digits[dLen++] = static_cast<char>('0' + v % 10);
+        if (dLen > 6) break;  // the basis is exhausted
+        char alias[12];
+        std::string_view kept = cut(basis, 7 - dLen);
+        std::size_t len = kept.size();
+        std::memcpy(alias, kept.data(), len);
+        alias[len++] = '~';
+        while (dLen) alias[len++] = digits[--dLen];
+        if (eLen) {
+            alias[len++] = '.';
+            std::memcpy(alias + len, ext, eLen);
+            len += eLen;
+        }
+        std::string_view candidate(alias, len);
+        if (findDos(candidate) < 0) {
             ++next;
-            DosName d = makeDosName(alias);
-            if (pref == preferred.end()) preferred.emplace(longKey, d);
+            DosName d = makeDosName(candidate);
+            if (!pref) preferred.insert(longKey, d);
             return d;
         }
     }
@@ -293,13 +361,8 @@ std::uint32_t DirTable::addEntry(std::string_view name, std::string_view dosName
     e.type = type;
     e.dos = makeDosName(dosName);
     insertDos(idx);
-    if (order) {
-        auto copy = std::make_shared<std::vector<std::uint32_t>>(*order);
-        bool listed = false;
-        for (std::uint32_t k : *copy) listed = listed || k == idx;
-        if (!listed) copy->push_back(idx);
-        order = std::move(copy);
-    }
+    // The listing order is left alone: the directory's next listing reads
+    // the directory again, since the layer's own change moved its stamp.
     return idx;
 }
 
@@ -310,36 +373,63 @@ void DirTable::rename(std::uint32_t index, std::string_view newDosName) {
 
 bool DirTable::rescan(int dirfd) {
     std::vector<std::uint32_t> newOrder;
-    newOrder.reserve(order ? order->size() + 16 : 64);
     std::vector<std::uint32_t> pending;
-    std::vector<char> seen(entries.size(), 0);
-
-    if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) {
-            long i = findHost(name);
-            if (i >= 0) {
-                auto idx = static_cast<std::uint32_t>(i);
-                seen[idx] = 1;
-                Entry& e = entries[idx];
-                bool wasPresent = e.flags & Present;
+    if (entries.empty()) {
+        // The first scan of a directory: every name is new, and the indexes
+        // are sized once.
+        if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) {
+                Entry e{};
+                e.nameOff = static_cast<std::uint32_t>(arena.size());
+                e.nameLen = static_cast<std::uint16_t>(name.size());
                 e.type = type;
-                e.flags |= Present;
-                // An entry that comes back may have lost its plain name to a
-                // newcomer while it was away.
-                if (!wasPresent && findDos(view(e.dos)) != i)
+                e.flags = Present;
+                arena.append(name);
+                entries.push_back(e);
+            }))
+            return false;
+        std::size_t cap = 64;
+        while (cap < entries.size() * 2 + 2) cap *= 2;
+        byHost_.assign(cap, 0);
+        byDos_.assign(cap, 0);
+        newOrder.resize(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            insertHost(i);
+            newOrder[i] = i;
+        }
+        pending = newOrder;
+    } else {
+        newOrder.reserve(order ? order->size() + 16 : 64);
+        std::vector<char> seen(entries.size(), 0);
+        if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) {
+                long i = findHost(name);
+                if (i >= 0) {
+                    auto idx = static_cast<std::uint32_t>(i);
+                    seen[idx] = 1;
+                    Entry& e = entries[idx];
+                    bool wasPresent = e.flags & Present;
+                    e.type = type;
+                    e.flags |= Present;
+                    // An entry that comes back may have lost its name to a
+                    // newcomer while it was away.
+                    if (!wasPresent && findDos(view(e.dos)) != i) pending.push_back(idx);
+                    newOrder.push_back(idx);
+                } else {
+                    std::uint32_t idx = appendEntry(name, type);
+                    seen.push_back(1);
                     pending.push_back(idx);
-                newOrder.push_back(idx);
-            } else {
-                std::uint32_t idx = appendEntry(name, type);
-                seen.push_back(1);
-                pending.push_back(idx);
-                newOrder.push_back(idx);
-            }
-        }))
-        return false;
+                    newOrder.push_back(idx);
+                }
+            }))
+            return false;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (!seen[i]) entries[i].flags &= static_cast<std::uint8_t>(~Present);
+    }
+    assignNames(pending);
+    order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
+    return true;
+}
 
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        if (!seen[i]) entries[i].flags &= static_cast<std::uint8_t>(~Present);
-
+void DirTable::assignNames(const std::vector<std::uint32_t>& pending) {
     // Plain names first, in directory order: a host entry whose own name is a
     // valid 8.3 name keeps it against any alias; the first of two names that
     // differ only in case keeps it against the other.
@@ -363,9 +453,9 @@ bool DirTable::rescan(int dirfd) {
     auto& preferred = preferredAliases();
     std::vector<std::uint32_t> numbered;
     for (std::uint32_t idx : needAlias) {
-        auto pref = preferred.find(hashBytes(hostName(idx), LongSeed));
-        if (pref != preferred.end() && findDos(view(pref->second)) < 0) {
-            entries[idx].dos = pref->second;
+        const DosName* pref = preferred.find(hashBytes(hostName(idx), LongSeed));
+        if (pref && findDos(view(*pref)) < 0) {
+            entries[idx].dos = *pref;
             entries[idx].flags |= IsAlias;
             insertDos(idx);
         } else {
@@ -378,8 +468,6 @@ bool DirTable::rescan(int dirfd) {
         entries[idx].flags |= IsAlias;
         if (d[0]) insertDos(idx);
     }
-    order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
-    return true;
 }
 
 std::size_t DirTable::memoryUsed() const {

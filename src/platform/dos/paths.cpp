@@ -105,6 +105,18 @@ int resolve(const char* path, Want want, Resolved& out) {
         if (!table) return PathNotFound;
         long idx = table->findDos(out.parts[k]);
         bool present = idx >= 0 && (table->entries[idx].flags & Present);
+        // A name that is missing may have come in the same clock tick as the
+        // scan, which the stamp cannot show. After the layer's own changes
+        // the stamp is taken as it stands (the next listing reads the
+        // directory again), so that a copy into a large directory is not
+        // quadratic; a new name to create needs no scan either, as creating
+        // never replaces an entry.
+        if (!present && !(last && want == Want::Parent) && !table->verified && !table->absorbed) {
+            table = tableFor(host, nullptr, true);
+            if (!table) return PathNotFound;
+            idx = table->findDos(out.parts[k]);
+            present = idx >= 0 && (table->entries[idx].flags & Present);
+        }
         std::string child;
         if (present) {
             child = host;

@@ -61,7 +61,7 @@ void trim() {
 
 }  // namespace
 
-std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut) {
+std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing) {
     if (dirfdOut) *dirfdOut = -1;
     struct stat st;
     int fd = -1;
@@ -80,7 +80,12 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut) {
     bool fresh = !slot;
     if (fresh) slot = std::make_shared<DirTable>();
     std::shared_ptr<DirTable> t = slot;
-    if (fresh || !t->trusted || !same(t->mtime, st.st_mtim) || !same(t->ctime, st.st_ctim)) {
+    bool matches = !fresh && same(t->mtime, st.st_mtim) && same(t->ctime, st.st_ctim);
+    // A listing reads the directory again unless its stamp proves it
+    // unchanged; a lookup also accepts a stamp that is recent or that the
+    // layer's own changes moved on (a miss is looked up again after a scan).
+    bool usable = listing ? matches && t->verified && !t->absorbed : matches;
+    if (!usable) {
         if (fd < 0) fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct timespec now;
         ::clock_gettime(CLOCK_REALTIME, &now);
@@ -93,8 +98,9 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut) {
         t->ino = st.st_ino;
         t->mtime = st.st_mtim;
         t->ctime = st.st_ctim;
-        t->trusted = nanos(now) - nanos(st.st_mtim) > RacyNanos
-                     && nanos(now) - nanos(st.st_ctim) > RacyNanos;
+        t->verified = nanos(now) - nanos(st.st_mtim) > RacyNanos
+                      && nanos(now) - nanos(st.st_ctim) > RacyNanos;
+        t->absorbed = false;
     }
     if (fresh) {
         c.recent.push_back(key);
@@ -106,6 +112,15 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut) {
         ::close(fd);
     }
     return t;
+}
+
+void absorbChange(DirTable& t, const std::string& hostDir) {
+    struct stat st;
+    if (::stat(hostDir.c_str(), &st) != 0) return;
+    t.mtime = st.st_mtim;
+    t.ctime = st.st_ctim;
+    t.absorbed = true;
+    t.verified = false;
 }
 
 void resetTables() {

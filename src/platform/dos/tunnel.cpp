@@ -87,6 +87,7 @@ void registerCreated(const Resolved& r, const std::string& hostName) {
     bool alias = plain != r.lastName();
     std::uint32_t i = r.table->addEntry(hostName, r.lastName(), alias, DT_UNKNOWN);
     if (alias) noteAlias(*r.table, i);
+    absorbChange(*r.table, r.hostDir);
 }
 
 void resetTunnel() {
@@ -114,6 +115,11 @@ std::string dosName(const std::string& hostDirectory, const std::string& hostNam
     auto t = tableFor(hostDirectory);
     if (!t) return {};
     long i = t->findHost(hostName);
+    if ((i < 0 || !(t->entries[i].flags & Present)) && !t->verified && !t->absorbed) {
+        t = tableFor(hostDirectory, nullptr, true);
+        if (!t) return {};
+        i = t->findHost(hostName);
+    }
     if (i < 0 || !(t->entries[i].flags & Present) || !t->entries[i].dos[0]) return {};
     noteAlias(*t, static_cast<std::uint32_t>(i));
     return std::string(view(t->entries[i].dos));
