@@ -166,7 +166,10 @@ namespace dos {
 using namespace detail;
 
 HFILE _lopen(const char* path, int mode) {
-    int flags = mode == OF_WRITE ? O_WRONLY : mode == OF_READWRITE ? O_RDWR : O_RDONLY;
+    // The bits above the access mode are sharing modes, which a single
+    // process on the host has no use for.
+    int access = mode & 3;
+    int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
     std::string dosPath;
     int fd = openExisting(path, flags, dosPath);
     return fd < 0 ? HFILE_ERROR : fd;

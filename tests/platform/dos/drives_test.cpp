@@ -29,6 +29,12 @@ TEST_F(Drives, StartOnTheDriveHoldingTheHostDirectory) {
     ASSERT_EQ(0, ::chdir(path('D', "work/deep").c_str()));
     dos::reset();
     EXPECT_EQ("D:\\WORK\\DEEP", cwd());
+    // A directory seen by an alias; the host stays where it was.
+    makeDir('E', "My Documents/sub");
+    ASSERT_EQ(0, ::chdir(path('E', "My Documents/sub").c_str()));
+    dos::reset();
+    EXPECT_EQ("E:\\MYDOCU~1\\SUB", cwd());
+    EXPECT_EQ(path('E', "My Documents/sub"), hostCwd());
     EXPECT_EQ(home() + "/drive_c/WINDOWS", dos::windowsDirectory());
     EXPECT_EQ(home(), dos::homeDirectory());
 }

@@ -74,6 +74,10 @@ TEST_F(Entries, LinksAreFollowedButNeverDeletedThrough) {
     unsigned a = 0;
     ASSERT_EQ(0, dos::getfileattr("D:\\LDIR", &a));
     EXPECT_EQ(dos::Directory, a & dos::Directory);
+    EXPECT_TRUE(dos::isLink("D:\\LDIR"));
+    EXPECT_TRUE(dos::isLink("D:\\LINK.TXT"));
+    EXPECT_FALSE(dos::isLink("E:\\TDIR"));
+    EXPECT_FALSE(dos::isLink("D:\\NONE"));
     ASSERT_EQ(0, dos::chdir("D:\\LDIR"));  // entering follows the link
     ASSERT_EQ(0, dos::chdir("D:\\"));
     dos::find_t rec;

@@ -83,6 +83,15 @@ TEST_F(Names, CaseCollisionFirstInOrderKeepsTheName) {
     std::set<std::string> contents;
     for (const auto& n : names) contents.insert(contentOf("D:\\" + n));
     EXPECT_EQ((std::set<std::string>{"lower", "upper", "mixed"}), contents);
+    // When the entry that held the plain name goes, the name does not pass
+    // to another entry the user saw under an alias.
+    std::string holder = names[0] == "README.TXT" ? contentOf("D:\\README.TXT") : "";
+    for (const char* host : {"readme.txt", "README.TXT", "Readme.Txt"})
+        if (readFile(path('D', host)) == holder) ::unlink(path('D', host).c_str());
+    auto after = listing("D:\\*.*");
+    EXPECT_EQ(2u, after.size());
+    for (const auto& n : after) EXPECT_NE("README.TXT", n);
+    EXPECT_EQ("<error 2>", contentOf("D:\\README.TXT"));
     // A host name that is itself a valid name wins against aliases.
     makeFile('E', "Long Name.txt", "long");
     makeFile('E', "longna~1.txt", "plain");
