@@ -111,16 +111,37 @@ QPoint alignedOrigin(HDC dc, int x, int y, int width, const QFontMetrics& fm) {
     return QPoint(x, y);
 }
 
+bool onGrid(HDC dc) { return (dc->font.lf.lfPitchAndFamily & 0x03) == FIXED_PITCH; }
+
+// Each character with the number of cells it takes.
+template <class F>
+void forEachCell(const QString& s, F f) {
+    for (int i = 0; i < s.size(); ++i) {
+        int len = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        QString ch = s.mid(i, len);
+        int cells = ch.size() == 1 && ch[0].unicode() < 0x80 ? 1 : static_cast<int>(fromQt(ch).size());
+        f(ch, cells < 1 ? 1 : (cells > 2 ? 2 : cells));
+        i += len - 1;
+    }
+}
+
 void drawRun(HDC dc, const QPoint& topLeft, const QString& s, const QFontMetrics& fm) {
     dc->painter.setFont(dc->qfont());
     dc->painter.setPen(toQColor(dc->textColor));
-    dc->painter.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), s);
+    int baseline = topLeft.y() + fm.ascent();
+    if (!onGrid(dc)) {
+        dc->painter.drawText(QPoint(topLeft.x(), baseline), s);
+        return;
+    }
+    const int cw = averageCharWidth(fm);
+    int x = topLeft.x();
+    forEachCell(s, [&](const QString& ch, int cells) {
+        dc->painter.drawText(QPoint(x, baseline), ch);
+        x += cells * cw;
+    });
 }
 
-int averageWidth(const QFontMetrics& fm) {
-    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return (fm.horizontalAdvance(letters) + 26) / 52;
-}
+int averageWidth(const QFontMetrics& fm) { return averageCharWidth(fm); }
 
 // Lays out tabbed text: the runs between tabs with their x offsets from the
 // start; returns the total width.
@@ -136,7 +157,7 @@ int layoutTabbed(HDC dc, const QString& s, int startX, int tabCount, const int* 
     const QStringList parts = s.split(QLatin1Char('\t'));
     for (int i = 0; i < parts.size(); ++i) {
         if (runs) runs->emplace_back(pos - startX, parts[i]);
-        pos += fm.horizontalAdvance(parts[i]);
+        pos += textWidth(dc, parts[i]);
         if (i + 1 == parts.size()) break;
         int rel = pos - tabOrigin;
         int next = -1;
@@ -148,17 +169,29 @@ int layoutTabbed(HDC dc, const QString& s, int startX, int tabCount, const int* 
         if (next < 0) next = defWidth > 0 ? (rel / defWidth + 1) * defWidth : rel;
         pos = tabOrigin + next;
     }
-    (void)dc;
     return pos - startX;
 }
 
 }  // namespace
 
+int averageCharWidth(const QFontMetrics& fm) {
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return (fm.horizontalAdvance(letters) + 26) / 52;
+}
+
+int textWidth(HDC dc, const QString& s) {
+    QFontMetrics fm(dc->qfont());
+    if (!onGrid(dc)) return fm.horizontalAdvance(s);
+    int cells = 0;
+    forEachCell(s, [&](const QString&, int n) { cells += n; });
+    return cells * averageCharWidth(fm);
+}
+
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count) {
     if (!dc || !text) return FALSE;
     QString s = dcText(text, count);
     QFontMetrics fm(dc->qfont());
-    int width = fm.horizontalAdvance(s);
+    int width = textWidth(dc, s);
     QPoint at = alignedOrigin(dc, x, y, width, fm);
     QRect cell(at, QSize(width, fm.height()));
     if (dc->bkMode == OPAQUE) dc->painter.fillRect(cell, toQColor(dc->bkColor));

@@ -1,6 +1,7 @@
 #pragma once
 // Device context internals (Qt). Not for program code.
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -50,3 +51,7 @@ QFont qtFontFor(const LOGFONT& lf);
 LOGFONT systemLogFont();
 int ActiveDCs(TWindow* owner);
 QString dcText(const char* text, int count);
+// Text width in the selected font. A fixed-pitch font lays text out on its
+// cell grid: one cell per single-byte character, two per double-byte one.
+int textWidth(HDC dc, const QString& s);
+int averageCharWidth(const QFontMetrics& fm);

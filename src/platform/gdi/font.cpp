@@ -158,7 +158,7 @@ DWORD GetTextExtent(HDC dc, const char* text, int count) {
 BOOL GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size) {
     if (!dc || !text || !size) return FALSE;
     QFontMetrics fm(dc->qfont());
-    size->cx = fm.horizontalAdvance(dcText(text, count));
+    size->cx = textWidth(dc, dcText(text, count));
     size->cy = fm.height();
     return TRUE;
 }

@@ -89,6 +89,7 @@ TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevI
         ownsQt_ = true;
     }
     installInputFilter();
+    previous_ = g_app;
     g_app = this;
     g_quitPosted = false;
 }
@@ -97,7 +98,7 @@ TApplication::~TApplication() {
     if (TFramework::Alive(MainWindow)) delete MainWindow;
     MainWindow = nullptr;
     TFramework::DeletePending();
-    if (g_app == this) g_app = nullptr;
+    if (g_app == this) g_app = previous_;
     if (ownsQt_) delete QApplication::instance();
 }
 

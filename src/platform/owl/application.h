@@ -46,6 +46,7 @@ public:
 
 private:
     bool ownsQt_ = false;
+    TApplication* previous_ = nullptr;  // restored when this one ends
 };
 
 // The quit message: ends the message loop with this exit code.

@@ -64,6 +64,7 @@ public:                                                                         
 #define DEFINE_RESPONSE_TABLE(cls, base)                                          \
     const ::TResponseTable& cls::ResponseTable() {                                \
         using TThisClass_ = cls;                                                  \
+        (void)static_cast<TThisClass_*>(nullptr);                                 \
         static const ::TResponseTable* const base_ = &base::ResponseTable();      \
         static const ::TResponseEntry entries_[] = {
 

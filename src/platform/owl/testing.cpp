@@ -49,8 +49,6 @@ void releaseScriptShift() {
     }
 }
 
-TControl* controlOf(TDialog* d, int id) { return dynamic_cast<TControl*>(d->GetItemHandle(id)); }
-
 Qt::KeyboardModifiers modsOf(bool shift, bool ctrl, bool alt) {
     Qt::KeyboardModifiers m;
     if (shift) m |= Qt::ShiftModifier;

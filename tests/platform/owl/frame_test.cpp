@@ -1,0 +1,118 @@
+// The MDI frame and its children: closing keys through the may-close
+// query, activation messages, class names and icons.
+#include <string>
+#include <vector>
+
+#include "owl_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class TKid : public TWindow {
+public:
+    TKid(TWindowsObject* parent, const char* title, bool agree = true) : TWindow(parent, title), agree_(agree) {}
+    DECLARE_RESPONSE_TABLE(TKid);
+    const char* GetClassName() override { return "ZTKID"; }
+    void GetWindowClass(WNDCLASS& wc) override {
+        TWindow::GetWindowClass(wc);
+        wc.hIcon = LoadIcon(nullptr, "ICON_1");
+    }
+    bool CanClose() override {
+        g_log.push_back(GetCaption() + ":may-close");
+        return agree_;
+    }
+    void WMMDIActivate(TMessage& m) {
+        g_log.push_back(GetCaption() + (m.WParam ? ":activate" : ":deactivate"));
+        TWindow::WMMDIActivate(m);
+    }
+    bool agree_;
+};
+DEFINE_RESPONSE_TABLE(TKid, TWindow)
+    EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
+END_RESPONSE_TABLE;
+
+class TFrame : public TMDIFrame {
+public:
+    TFrame() : TMDIFrame("RUKAN", "NONE") {}
+    bool CanClose() override {
+        g_log.push_back("frame:may-close");
+        return agree;
+    }
+    bool agree = false;
+};
+
+class TApp : public TApplication {
+public:
+    TApp() : TApplication("RUKAN") {}
+    void InitMainWindow() override { MainWindow = new TFrame; }
+};
+
+TKid* addKid(TFrame* f, const char* name, bool agree = true) {
+    return static_cast<TKid*>(TApplication::Instance()->MakeWindow(new TKid(f, name, agree)));
+}
+
+TEST(Frame, AltF4AsksTheFrameAndCtrlF4ClosesTheActiveChild) {
+    TestApp();  // keeps the Qt application for the whole program
+    TApp app;
+    ASSERT_TRUE(app.Start());
+    auto* frame = static_cast<TFrame*>(app.MainWindow);
+    char text[80];
+    GetWindowText(frame, text, sizeof text);
+    EXPECT_STREQ(text, "RUKAN");
+
+    g_log.clear();
+    TKid* a = addKid(frame, "a");
+    TKid* b = addKid(frame, "b", false);
+    TKid* c = addKid(frame, "c");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:activate", "a:deactivate", "b:activate", "b:deactivate",
+                                               "c:activate"}));
+    GetClassName(c, text, sizeof text);
+    EXPECT_STREQ(text, "ZTKID");
+    EXPECT_EQ(GetParent(c), frame->ClientWnd);
+
+    // Ctrl+F4 closes the active child through its may-close query; the
+    // next child becomes active.
+    g_log.clear();
+    owltest::PressKey(c, VK_F4, false, true);
+    owltest::ProcessEvents();
+    EXPECT_EQ(g_log.front(), "c:may-close");
+    EXPECT_EQ(owltest::MdiChildren(frame), (std::vector<HWND>{a, b}));
+    EXPECT_NE(owltest::ActiveMdiChild(frame), nullptr);
+
+    // A child that refuses stays.
+    SetFocus(b);
+    g_log.clear();
+    owltest::PressKey(b, VK_F4, false, true);
+    owltest::ProcessEvents();
+    EXPECT_EQ(g_log.back(), "b:may-close");
+    EXPECT_EQ(owltest::MdiChildren(frame).size(), 2u);
+
+    // Alt+F4 asks the frame; refused, nothing closes.
+    g_log.clear();
+    owltest::PressKey(a, VK_F4, false, false, true);
+    owltest::ProcessEvents();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"frame:may-close"}));
+    EXPECT_EQ(app.MainWindow, frame);
+
+    // Agreed, the frame goes with its children and the quit status is the
+    // application's.
+    frame->agree = true;
+    app.Status = 0;
+    owltest::PressKey(a, VK_F4, false, false, true);
+    owltest::ProcessEvents();
+    EXPECT_EQ(app.MainWindow, nullptr);
+    EXPECT_EQ(app.Status, 0);
+}
+
+TEST(Frame, MainWindowThatCannotBeCreatedSetsAFailureStatus) {
+    TestApp();
+    struct TNoWindow : TApplication {
+        TNoWindow() : TApplication("X") {}
+        void InitMainWindow() override { MainWindow = nullptr; }
+    } app;
+    app.Run();  // returns at once instead of running the loop
+    EXPECT_EQ(app.Status, EM_INVALIDMAINWINDOW);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The scroller: position arithmetic, scroll bar messages (thumb applied on
+// release when tracking is off) and scrolled pixels.
+#include <vector>
+
+#include "owl_fixture.h"
+
+namespace {
+
+constexpr int kUnit = 40;
+
+COLORREF columnColour(int col) { return RGB((col * 50) % 256, 255 - (col * 30) % 256, (col * 90) % 256); }
+
+class TColumns : public TWindow {
+public:
+    TColumns() : TWindow(nullptr, "cols") {
+        Attr.Style |= WS_HSCROLL;
+        Scroller = new TScroller(this, kUnit, 1, 5, 0);
+        Scroller->TrackMode = FALSE;
+        Scroller->AutoMode = FALSE;
+    }
+    // Paints absolute columns; the framework's origin follows the scroller.
+    void Paint(HDC dc, bool, const RECT&) override {
+        for (int col = 0; col < 12; ++col) {
+            HBRUSH b = CreateSolidBrush(columnColour(col));
+            RECT r{col * kUnit, 0, (col + 1) * kUnit, 100};
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+        }
+    }
+};
+
+TEST(Scroller, PositionStaysWithinItsRangeAndFollowsTheBarMessages) {
+    auto* w = ShowWindowObject(new TColumns, 3 * kUnit, 60);
+    TScroller* s = w->Scroller;
+    s->XLine = 3;  // a line and a page are a whole page of columns
+    s->XPage = 3;
+    struct Step {
+        const char* what;
+        void (*op)(TScroller*);
+        long pos;
+    } steps[] = {
+        {"to 2", [](TScroller* x) { x->ScrollTo(2, 0); }, 2},
+        {"by +10 stops at the range", [](TScroller* x) { x->ScrollBy(10, 0); }, 5},
+        {"by -7 stops at 0", [](TScroller* x) { x->ScrollBy(-7, 0); }, 0},
+        {"line down", [](TScroller* x) { x->HScroll(SB_LINEDOWN, 0); }, 3},
+        {"page down", [](TScroller* x) { x->HScroll(SB_PAGEDOWN, 0); }, 5},
+        {"page up", [](TScroller* x) { x->HScroll(SB_PAGEUP, 0); }, 2},
+        {"thumb dragged: not yet", [](TScroller* x) { x->HScroll(SB_THUMBTRACK, 4); }, 2},
+        {"thumb released", [](TScroller* x) { x->HScroll(SB_THUMBPOSITION, 4); }, 4},
+        {"smaller range", [](TScroller* x) { x->SetRange(3, 0); }, 3},
+    };
+    for (const Step& st : steps) {
+        st.op(s);
+        EXPECT_EQ(s->XPos, st.pos) << st.what;
+        EXPECT_EQ(GetScrollPos(w, SB_HORZ), st.pos) << st.what;
+    }
+
+    // The same through the window's scroll bar.
+    s->SetRange(5, 0);
+    s->ScrollTo(0, 0);
+    s->XPage = 3;
+    owltest::ClickHScroll(w, 2);
+    EXPECT_EQ(s->XPos, 3);
+    owltest::ClickHScroll(w, -1);  // an arrow moves by a line: here a page of columns
+    EXPECT_EQ(s->XPos, 0);
+    owltest::DragThumb(w, 2, false);
+    EXPECT_EQ(s->XPos, 0);
+    owltest::DragThumb(w, 2, true);
+    EXPECT_EQ(s->XPos, 2);
+    delete w;
+}
+
+TEST(Scroller, ScrolledPixelsMatchAFreshPaint) {
+    auto* w = ShowWindowObject(new TColumns, 3 * kUnit, 60);
+    for (long by : {1L, 2L, -1L, 4L}) {
+        w->Scroller->ScrollBy(by, 0);
+        owltest::Image scrolled = owltest::Grab(w);
+        InvalidateRect(w, nullptr, TRUE);
+        owltest::Image fresh = owltest::Grab(w);
+        ASSERT_EQ(scrolled.pixels_, fresh.pixels_) << "after scrolling by " << by;
+        EXPECT_EQ(scrolled.Pixel(1, 1), columnColour(static_cast<int>(w->Scroller->XPos)));
+    }
+    delete w;
+}
+
+}  // namespace
