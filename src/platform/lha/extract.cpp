@@ -217,12 +217,18 @@ int extractCommand(const CommandLine& c, std::string& report) {
     }
     ArchiveContents contents = scanArchive(*in);
 
-    // The destination: the directory word without its final "\" (a root keeps it).
+    // The destination: the directory word ends in "\" (or ":"); a doubled
+    // one ("C:\\" from a root and "%s\\") counts once.
     Dir root;
-    std::string destDos = c.directory;
-    if (destDos.size() > 1 && destDos.back() == '\\' && sjis::findLast(destDos, '\\') == destDos.size() - 1 &&
-        !(destDos.size() == 3 && destDos[1] == ':'))
-        destDos.pop_back();
+    std::string dirWord = c.directory;
+    auto endsInSeparator = [](const std::string& s) {
+        return !s.empty() && sjis::findLast(s, '\\') == s.size() - 1;
+    };
+    while (dirWord.size() >= 2 && endsInSeparator(dirWord) && endsInSeparator(dirWord.substr(0, dirWord.size() - 1)))
+        dirWord.pop_back();
+    std::string destDos = dirWord;
+    bool isRoot = destDos == "\\" || (destDos.size() == 3 && destDos[1] == ':');
+    if (endsInSeparator(destDos) && !isRoot) destDos.pop_back();
     if (destDos.empty()) destDos = ".";
     makeDirectories(destDos);
     if (dos::hostPath(destDos.c_str(), root.host) != 0 ||
@@ -230,8 +236,8 @@ int extractCommand(const CommandLine& c, std::string& report) {
         report += "Cannot open directory " + c.directory + "\n";
         return 2;
     }
-    root.dos = c.directory;
-    if (!root.dos.empty() && root.dos.back() != '\\' && root.dos.back() != ':') root.dos += '\\';
+    root.dos = dirWord;
+    if (!root.dos.empty() && !endsInSeparator(root.dos) && root.dos.back() != ':') root.dos += '\\';
     root.dosKnown = static_cast<int>(root.dos.size()) < dos::MaxPath;
 
     std::vector<std::string> listing = listingNames(contents.members);

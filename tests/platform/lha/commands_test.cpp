@@ -311,3 +311,68 @@ TEST_F(LhaCommands, TheOutputBufferIsNeverOverrun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LhaCommands, ExtractedFilesGetTheMembersTimeAndAttributes) {
+    struct Case {
+        const char* name;
+        unsigned attribute;
+    };
+    const Case cases[] = {{"PLAIN.TXT", 0x20}, {"READONLY.TXT", 0x21}, {"HIDDEN.TXT", 0x22}, {"SYSTEM.TXT", 0x24}};
+    std::string archive;
+    for (const Case& c : cases) archive += level0(c.name, c.name, static_cast<std::uint8_t>(c.attribute));
+    makeFile('D', "ATTR.LZH", archive + std::string(1, '\0'));
+    run("x D:\\ATTR.LZH E:\\");
+    for (const Case& c : cases) {
+        std::string dosPath = std::string("E:\\") + c.name;
+        unsigned attr = 0;
+        ASSERT_EQ(dos::getfileattr(dosPath.c_str(), &attr), 0) << c.name;
+        EXPECT_EQ(attr, c.attribute) << c.name;
+        int h = dos::_lopen(dosPath.c_str(), dos::OF_READ);
+        std::uint16_t date = 0, time = 0;
+        ASSERT_EQ(dos::getftime(h, &date, &time), 0);
+        dos::_lclose(h);
+        EXPECT_EQ(date, 0x2E8C) << c.name;  // 2003-04-12, as stored
+        EXPECT_EQ(time, 0x5000) << c.name;  // 10:00:00
+    }
+    // A read-only file is not overwritten, as DOS would not open it for writing.
+    makeFile('D', "NEWER.LZH", level0("READONLY.TXT", "replaced?") + std::string(1, '\0'));
+    run("x D:\\NEWER.LZH E:\\");
+    EXPECT_EQ(readFile(path('E', "READONLY.TXT")), "READONLY.TXT");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LhaCommands, DestinationWordsAsTheProgramFormatsThem) {
+    makeFile('C', "A.TXT", "a");
+    run("a C:\\ONE.LZH A.TXT");
+    makeDir('D', "SUB");
+    makeDir('D', "\xE8\xA1\xA8");  // 表, whose second Shift JIS byte is "\"
+    ASSERT_EQ(dos::chdir("D:\\SUB"), 0);
+    struct Case {
+        const char* word;
+        const char* lands;  // below D:
+    };
+    const Case cases[] = {
+        {"D:\\", "A.TXT"},
+        {"D:\\\\", "A.TXT"},  // "%s\" after a root
+        {"D:\\SUB\\", "SUB/A.TXT"},
+        {"D:\\\x95\x5C\\", "\xE8\xA1\xA8/A.TXT"},
+        {"D:\\NEW\\DEEP\\", "NEW/DEEP/A.TXT"},  // made as named
+    };
+    for (const Case& c : cases) {
+        ::unlink(path('D', c.lands).c_str());
+        run(std::string("e C:\\ONE.LZH ") + c.word + " A.TXT");
+        EXPECT_EQ(readFile(path('D', c.lands)), "a") << c.word;
+    }
+    ::unlink(path('D', "SUB/A.TXT").c_str());
+    unsigned drives = 0;
+    ASSERT_EQ(dos::setdrive(4, &drives), 0);
+    run("x C:\\ONE.LZH");  // no directory: the current one
+    EXPECT_EQ(readFile(path('D', "SUB/A.TXT")), "a");
+}
+
+}  // namespace
