@@ -83,6 +83,7 @@ public:
     bool verified = false;  // the stamp proves the last scan complete
     bool absorbed = false;  // the stamp was moved on by the layer's own change
     bool aliasesHanded = false;
+    bool cached = false;    // counted among the cache's full tables
     std::string arena;
     std::vector<Entry> entries;
     // Present entries in host directory order; a running search holds its own
@@ -102,6 +103,9 @@ public:
     std::uint32_t addEntry(std::string_view hostName, std::string_view dosName, bool alias,
                            std::uint8_t type);
     void rename(std::uint32_t index, std::string_view newDosName);
+    // Keeps only the aliases (all the table must remember for the run); the
+    // next use reads the directory again.
+    void compact();
     std::size_t memoryUsed() const;
 
 private:
@@ -167,6 +171,8 @@ void followHostDirectory();
 // ---- tunnelling -----------------------------------------------------------------
 
 void noteAlias(const DirTable& t, std::uint32_t index);
+// A table is about to renumber its entries: its aliases leave the cache.
+void forgetTunnelled(const DirTable* t);
 // The long host name an alias stood for, when it is one the layer handed out.
 bool tunnelledName(std::string_view dosName, std::string& hostName);
 // The host name a new entry named `dosName` gets in `r.hostDir` (r from

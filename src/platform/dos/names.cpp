@@ -470,6 +470,33 @@ void DirTable::assignNames(const std::vector<std::uint32_t>& pending) {
     }
 }
 
+void DirTable::compact() {
+    forgetTunnelled(this);
+    std::string keptArena;
+    std::vector<Entry> kept;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        if (!(entries[i].flags & IsAlias)) continue;
+        Entry e = entries[i];
+        e.nameOff = static_cast<std::uint32_t>(keptArena.size());
+        keptArena.append(hostName(i));
+        kept.push_back(e);
+    }
+    arena.swap(keptArena);
+    arena.shrink_to_fit();
+    entries.swap(kept);
+    entries.shrink_to_fit();
+    byDos_.clear();
+    byHost_.clear();
+    dosCount_ = hostCount_ = 0;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        insertHost(i);
+        insertDos(i);
+    }
+    order.reset();
+    mtime = ctime = {};
+    verified = absorbed = false;
+}
+
 std::size_t DirTable::memoryUsed() const {
     return sizeof(*this) + arena.capacity() + entries.capacity() * sizeof(Entry)
            + (byDos_.capacity() + byHost_.capacity()) * sizeof(std::uint32_t)

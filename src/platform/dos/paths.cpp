@@ -80,7 +80,11 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
         }
         parts.push_back(std::move(c));
     }
-    if (dosPathOf(drive, parts).size() > static_cast<std::size_t>(MaxPath)) return PathNotFound;
+    // The limit holds for what names an entry; a search pattern may reach
+    // past it, so that a directory whose path is at the limit can be listed.
+    std::size_t length = dosPathOf(drive, parts).size();
+    if (lastIsPattern && !parts.empty()) length -= parts.back().size() + (parts.size() > 1 ? 1 : 0);
+    if (length > static_cast<std::size_t>(MaxPath)) return PathNotFound;
     return Ok;
 }
 

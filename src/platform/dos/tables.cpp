@@ -18,10 +18,10 @@ struct Key {
     bool operator<(const Key& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
 };
 
-// Tables that handed out aliases are kept for the whole run (an alias must
-// keep naming its entry); the others are dropped, oldest first, beyond a
-// limit, since rebuilding them gives the same plain names.
-constexpr std::size_t KeepUnhanded = 256;
+// Beyond this many full tables the oldest are dropped, or, when they handed
+// out aliases (which must keep naming their entries for the whole run),
+// shrunk to those aliases.
+constexpr std::size_t KeepFull = 256;
 
 struct Cache {
     std::map<Key, std::shared_ptr<DirTable>> tables;
@@ -47,14 +47,20 @@ long long nanos(const struct timespec& t) {
 
 void trim() {
     Cache& c = cache();
-    if (c.tables.size() <= KeepUnhanded) return;
-    for (auto it = c.recent.begin(); it != c.recent.end() && c.tables.size() > KeepUnhanded;) {
+    for (auto it = c.recent.begin(); it != c.recent.end() && c.recent.size() > KeepFull;) {
         auto t = c.tables.find(*it);
-        if (t != c.tables.end() && !t->second->aliasesHanded && t->second.use_count() == 1) {
-            c.tables.erase(t);
+        if (t == c.tables.end()) {
             it = c.recent.erase(it);
+        } else if (t->second.use_count() > 1) {
+            ++it;  // a running search holds it
         } else {
-            ++it;
+            if (t->second->aliasesHanded) {
+                t->second->compact();
+                t->second->cached = false;
+            } else {
+                c.tables.erase(t);
+            }
+            it = c.recent.erase(it);
         }
     }
 }
@@ -102,7 +108,8 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
                       && nanos(now) - nanos(st.st_ctim) > RacyNanos;
         t->absorbed = false;
     }
-    if (fresh) {
+    if (!t->cached) {
+        t->cached = true;
         c.recent.push_back(key);
         trim();
     }

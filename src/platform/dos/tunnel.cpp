@@ -60,6 +60,7 @@ bool tunnelledName(std::string_view dosName, std::string& hostName) {
     std::size_t n = tu.ring.size();
     for (std::size_t k = 0; k < n; ++k) {
         const Seen& item = tu.ring[(tu.next + TunnelSize - 1 - k) % TunnelSize % n];
+        if (!item.table) continue;
         const Entry& e = item.table->entries[item.index];
         if ((e.flags & IsAlias) && view(e.dos) == dosName) {
             hostName = std::string(item.table->hostName(item.index));
@@ -88,6 +89,12 @@ void registerCreated(const Resolved& r, const std::string& hostName) {
     std::uint32_t i = r.table->addEntry(hostName, r.lastName(), alias, DT_UNKNOWN);
     if (alias) noteAlias(*r.table, i);
     absorbChange(*r.table, r.hostDir);
+}
+
+void forgetTunnelled(const DirTable* t) {
+    Tunnel& tu = tunnel();
+    for (Seen& item : tu.ring)
+        if (item.table == t) item.table = nullptr;
 }
 
 void resetTunnel() {

@@ -117,6 +117,8 @@ TEST_F(Drives, PathLimit) {
     EXPECT_EQ(74u, dosPath.size());
     ASSERT_EQ(0, dos::chdir(dosPath.c_str()));
     EXPECT_EQ(0, dos::mkdir("ABCDE"));  // 80 characters exactly
+    dos::find_t rec;
+    EXPECT_EQ(dos::NoMoreFiles, dos::findfirst("ABCDE\\*.*", 0x37 & ~0x10, &rec));  // may be listed
     EXPECT_EQ(dos::PathNotFound, dos::mkdir("ABCDEF"));  // 81
     EXPECT_FALSE(exists(path('C', hostRel + "/ABCDEF")));
     EXPECT_EQ(dos::AccessDenied, dos::mkdir("TOOLONGNAME"));  // never cut to TOOLONGN

@@ -123,6 +123,27 @@ TEST_F(Names, AliasesStayWithTheirEntryForTheWholeRun) {
     EXPECT_EQ("two in e", contentOf("E:\\X\\LONGNA~2.TXT"));
 }
 
+TEST_F(Names, AliasesOutliveTheCacheOfDirectories) {
+    // Far more directories than the layer keeps whole tables for.
+    for (int i = 0; i < 400; ++i) {
+        std::string dir = "d" + std::to_string(i);
+        makeFile('D', dir + "/Long Name A.txt", "a" + std::to_string(i));
+        makeFile('D', dir + "/plain.txt");
+        ASSERT_EQ(2u, listing("D:\\" + dir + "\\*.*").size());
+    }
+    // Long Name B.txt is seen as LONGNA~1.TXT elsewhere; in D0 that alias
+    // still belongs to the vanished Long Name A.txt.
+    makeFile('E', "Long Name B.txt");
+    ASSERT_EQ(std::vector<std::string>{"LONGNA~1.TXT"}, listing("E:\\*.*"));
+    ::unlink(path('D', "d0/Long Name A.txt").c_str());
+    makeFile('D', "d0/Long Name B.txt", "b");
+    auto names = listing("D:\\D0\\*.*");
+    std::set<std::string> set(names.begin(), names.end());
+    EXPECT_EQ((std::set<std::string>{"LONGNA~2.TXT", "PLAIN.TXT"}), set);
+    EXPECT_EQ("<error 2>", contentOf("D:\\D0\\LONGNA~1.TXT"));
+    EXPECT_EQ("a1", contentOf("D:\\D1\\LONGNA~1.TXT"));
+}
+
 TEST_F(Names, ThousandsShareOneBasis) {
     const int count = 3000;
     for (int i = 0; i < count; ++i) makeFile('D', "Common prefix " + std::to_string(i) + ".txt");
