@@ -39,7 +39,7 @@ int parseStored(const char* buf, ssize_t n) {
     char* end = nullptr;
     unsigned long v = std::strtoul(text, &end, 16);
     if (end == text) return -1;
-    return static_cast<int>(v & Stored);
+    return static_cast<int>(v & (Stored | ReadOnly));
 }
 
 int overlayBits(const struct stat& st) {
@@ -94,13 +94,17 @@ unsigned fromStatus(std::string_view name, const struct stat& st, int stored) {
     } else if (!S_ISREG(st.st_mode)) {
         a |= System;  // FIFOs, sockets and devices: never opened
     }
+    // A directory's read-only bit is stored like its other bits: DOS gives
+    // it no effect, while the host's write permission would lock the
+    // directory's contents.
+    bool dir = S_ISDIR(st.st_mode);
     if (stored >= 0) {
-        a |= static_cast<unsigned>(stored);
+        a |= static_cast<unsigned>(stored) & (dir ? Stored | ReadOnly : Stored);
     } else {
         if (S_ISREG(st.st_mode)) a |= Archive;
         if (!name.empty() && name[0] == '.') a |= Hidden;
     }
-    if (!(st.st_mode & S_IWUSR)) a |= ReadOnly;
+    if (!(st.st_mode & S_IWUSR) && !(dir && stored >= 0)) a |= ReadOnly;
     return a;
 }
 
@@ -189,13 +193,17 @@ int setfileattr(const char* path, unsigned attr) {
     bool dir = S_ISDIR(st.st_mode);
     if ((attr & Volume) || ((attr & Directory) && !dir)) return setError(AccessDenied);
 
-    mode_t mode = st.st_mode & 07777;
-    mode_t want = (attr & ReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-    if (want != mode && ::chmod(r.hostPath.c_str(), want) != 0) return setError(fromErrno(errno));
-
     unsigned bits = attr & Stored;
     unsigned fallback = (S_ISREG(st.st_mode) ? Archive : 0u)
                         | (isHiddenName(r.hostPath.substr(r.hostPath.rfind('/') + 1)) ? Hidden : 0u);
+    if (dir) {
+        bits |= attr & ReadOnly;
+        if (!(st.st_mode & S_IWUSR)) fallback |= ReadOnly;
+    } else {
+        mode_t mode = st.st_mode & 07777;
+        mode_t want = (attr & ReadOnly) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+        if (want != mode && ::chmod(r.hostPath.c_str(), want) != 0) return setError(fromErrno(errno));
+    }
     AttrState& s = attrState();
     auto key = std::make_pair(st.st_dev, st.st_ino);
     int rc = -1;

@@ -55,6 +55,7 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
         }
         i += sjis::charLength(p, i);
     }
+    if (lastIsPattern && comps.back().empty()) return InvalidName;  // no name to search for
     for (std::size_t k = 0; k < comps.size(); ++k) {
         bool last = k + 1 == comps.size();
         std::string c(comps[k]);

@@ -74,6 +74,17 @@ TEST_F(Attributes, StoredBitsAndAttributeZero) {
     EXPECT_EQ("", stored(f));
     EXPECT_EQ(dos::Archive, attr("D:\\A.TXT"));
 
+    // A directory keeps its bits, read-only included, without losing the
+    // host's write permission (DOS gives a directory's read-only no effect).
+    std::string d = makeDir('D', "dir");
+    ASSERT_EQ(0, dos::setfileattr("D:\\DIR", dos::Directory | dos::ReadOnly | dos::Hidden));
+    EXPECT_EQ(dos::Directory | dos::ReadOnly | dos::Hidden, attr("D:\\DIR"));
+    ::stat(d.c_str(), &st);
+    EXPECT_NE(0u, st.st_mode & S_IWUSR);
+    EXPECT_EQ(0, dos::mkdir("D:\\DIR\\INSIDE"));
+    ASSERT_EQ(0, dos::setfileattr("D:\\DIR", dos::Directory));
+    EXPECT_EQ("", stored(d));
+
     EXPECT_EQ(dos::AccessDenied, dos::setfileattr("D:\\A.TXT", dos::Directory));
     EXPECT_EQ(dos::AccessDenied, dos::setfileattr("D:\\A.TXT", dos::Volume));
     EXPECT_EQ(dos::FileNotFound, dos::setfileattr("D:\\NONE.TXT", dos::Archive));
