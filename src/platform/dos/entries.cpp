@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 
 namespace dos::detail {
@@ -112,6 +113,18 @@ int rename(const char* from, const char* to) {
     }
     forget(src);
     registerCreated(dst, leafOf(dst.hostPath));
+    // A current directory inside a renamed directory moves with it.
+    auto& cwd = currentDir(src.drive);
+    if (cwd.size() >= src.parts.size() && std::equal(src.parts.begin(), src.parts.end(), cwd.begin())) {
+        std::vector<std::string> moved = dst.parts;
+        moved.insert(moved.end(), cwd.begin() + static_cast<long>(src.parts.size()), cwd.end());
+        if (dosPathOf(src.drive, moved).size() <= static_cast<std::size_t>(MaxPath)) {
+            cwd = std::move(moved);
+        } else {
+            cwd = dst.parts;
+            if (src.drive == currentDrive()) followHostDirectory();
+        }
+    }
     return Ok;
 }
 

@@ -60,6 +60,13 @@ TEST_F(Entries, RenameRules) {
     EXPECT_FALSE(exists(path('D', "a.txt")));
     ASSERT_EQ(0, dos::rename("D:\\SUB", "D:\\SUB2"));
     EXPECT_TRUE(exists(path('D', "SUB2/MOVED.TXT")));
+    // A current directory inside a renamed directory goes along.
+    makeDir('D', "top/inner");
+    ASSERT_EQ(0, dos::chdir("D:\\TOP\\INNER"));
+    ASSERT_EQ(0, dos::rename("D:\\TOP", "D:\\TOP2"));
+    char buf[81];
+    ASSERT_EQ(0, dos::getcurdir(4, buf, sizeof buf));
+    EXPECT_STREQ("TOP2\\INNER", buf);
     unsigned a;
     EXPECT_EQ(dos::FileNotFound, dos::getfileattr("D:\\A.TXT", &a));
     EXPECT_EQ(0, dos::getfileattr("D:\\SUB2\\MOVED.TXT", &a));
