@@ -88,6 +88,8 @@ TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevI
         new QApplication(argc, argv);
         ownsQt_ = true;
     }
+    // The loop ends with WM_QUIT only, never because no window is shown.
+    QApplication::setQuitOnLastWindowClosed(false);
     installInputFilter();
     previous_ = g_app;
     g_app = this;

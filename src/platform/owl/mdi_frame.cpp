@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,10 @@ QWidget* TMDIClient::CreateWidget(QWidget* parentWidget) {
     return area;
 }
 
+void TMDIClient::Forget(TWindowsObject* child) {
+    if (lastActive_ == child) lastActive_ = nullptr;
+}
+
 void TMDIClient::activated(QMdiSubWindow* sub) {
     if (!sub) return;  // the frame lost the focus: the active child stays active
     TWindowsObject* now = TFramework::ObjectOf(sub);
@@ -150,6 +155,9 @@ QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr&
     int x = attr.W > 0 ? attr.X : (n % 8) * step;
     int y = attr.H > 0 ? attr.Y : (n % 8) * step;
     sub->setGeometry(x, y, w, h);
+    // The window has its size before WM_CREATE, as on Windows.
+    if (sub->layout()) sub->layout()->activate();
+    if (host->layout()) host->layout()->activate();
     return sub;
 }
 

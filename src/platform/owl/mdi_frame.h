@@ -23,6 +23,7 @@ public:
     void WMMDIGetActive(TMessage& msg);
 
     TWindowsObject* ActiveChild() const;
+    void Forget(TWindowsObject* child);  // a child that is going
     QMdiArea* Area() const;
     QWidget* ClientArea() const override;
 

@@ -105,6 +105,10 @@ void TFramework::ScheduleDelete(TWindowsObject* w) {
 }
 
 void TFramework::DeletePending() {
+    if (depth > 0) {  // never under a running response: its object may be among them
+        if (!pendingDeletes().empty()) QTimer::singleShot(0, [] { TFramework::DeletePending(); });
+        return;
+    }
     while (!pendingDeletes().empty()) {
         TWindowsObject* w = pendingDeletes().back();
         pendingDeletes().pop_back();
@@ -228,6 +232,10 @@ bool TWindowsObject::Create() {
     ApplyCaption();
     HandleMessage(WM_CREATE);
     if (!TFramework::Alive(this) || destroying_) return false;
+    created_ = true;
+    if (QWidget* c = dynamic_cast<TWindow*>(this) ? ClientArea() : nullptr)
+        HandleMessage(WM_SIZE, SIZE_RESTORED, MAKELONG(static_cast<WORD>(c->width()), static_cast<WORD>(c->height())));
+    if (!TFramework::Alive(this) || destroying_) return false;
     for (TWindowsObject* c : std::vector<TWindowsObject*>(children_))
         if (!c->HWindow && !c->IsFlagSet(WB_CONTROL) && !c->IsFlagSet(WB_DIALOG)) c->Create();
     return true;
@@ -254,6 +262,7 @@ void TWindowsObject::Destroy() {
     if (GetCapture() == this) ReleaseCapture();
     if (outer_) outer_->hide();
     else if (widget_) widget_->hide();
+    if (TMDIClient* client = IsFlagSet(WB_MDICHILD) ? mdiClientOf(Parent) : nullptr) client->Forget(this);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(outer_))
         if (sub->mdiArea()) sub->mdiArea()->removeSubWindow(sub);
     TApplication* app = GetApplication();
@@ -522,6 +531,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
 void ClientWidget::resizeEvent(QResizeEvent*) {
     d_->ensureBacking();
     d_->invalidate(QRect(), true);
+    if (!d_->owner->IsCreated()) return;  // WM_SIZE follows WM_CREATE
     WPARAM kind = SIZE_RESTORED;
     if (d_->sub && d_->sub->isMinimized()) kind = SIZE_MINIMIZED;
     else if (d_->sub && d_->sub->isMaximized()) kind = SIZE_MAXIMIZED;

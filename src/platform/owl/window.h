@@ -76,6 +76,7 @@ public:
     const std::vector<TWindowsObject*>& Children() const { return children_; }
     TWindowsObject* ChildWithId(int id) const;
     bool IsFlagSet(int flag) const { return (flags_ & flag) != 0; }
+    bool IsCreated() const { return created_; }  // WM_CREATE has been answered
 
     // The window's text: the caption, or a control's text.
     virtual std::string WindowText() const { return title_; }
@@ -97,6 +98,7 @@ protected:
     std::vector<TWindowsObject*> children_;
     int flags_ = 0;
     bool destroying_ = false;
+    bool created_ = false;
 
     QWidget* outer_ = nullptr;  // what is deleted with the object (the MDI sub-window)
 

@@ -330,3 +330,44 @@ TEST(Dialog, ControlResponsesSeeKeysFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that centres itself in WM_INITDIALOG from its window rectangle
+// and the screen size, as the program's dialogs do.
+class TCentred : public TDialog {
+public:
+    explicit TCentred(POINT* placed) : TDialog(nullptr, "SAMPLE"), placed_(placed) {}
+    DECLARE_RESPONSE_TABLE(TCentred);
+    void WMInitDialog(TMessage& m) {
+        TDialog::WMInitDialog(m);
+        RECT r;
+        GetWindowRect(this, &r);
+        int width = r.right - r.left, height = r.bottom - r.top;
+        placed_->x = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
+        placed_->y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+        MoveWindow(this, placed_->x, placed_->y, width, height, FALSE);
+    }
+    POINT* placed_;
+};
+DEFINE_RESPONSE_TABLE(TCentred, TDialog)
+    EV_MESSAGE(WM_INITDIALOG, WMInitDialog),
+END_RESPONSE_TABLE;
+
+TEST(Dialog, MoveWindowPlacesTheDialogWhereWindowRectReportsIt) {
+    TestApp();
+    registerSample();
+    POINT placed;
+    RECT shown{};
+    owltest::Script script;
+    script.Dialog([&](owltest::DialogDriver& drv) {
+        shown = drv.WindowRect();
+        drv.Click(IDCANCEL);
+    });
+    TestApp().ExecDialog(new TCentred(&placed));
+    EXPECT_GT(placed.x, 0);
+    EXPECT_EQ(shown.left, placed.x);
+    EXPECT_EQ(shown.top, placed.y);
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 // The MDI frame and its children: closing keys through the may-close
 // query, activation messages, class names and icons.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,16 @@ public:
         g_log.push_back(GetCaption() + ":may-close");
         return agree_;
     }
+    void WMCreate(TMessage& m) {
+        TWindow::WMCreate(m);
+        GetClientRect(this, &atCreate);
+        g_log.push_back(GetCaption() + ":create");
+    }
+    void WMSize(TMessage& m) {
+        TWindow::WMSize(m);
+        if (g_log.empty() || g_log.back() != GetCaption() + ":size") g_log.push_back(GetCaption() + ":size");
+    }
+    RECT atCreate{};
     void WMMDIActivate(TMessage& m) {
         g_log.push_back(GetCaption() + (m.WParam ? ":activate" : ":deactivate"));
         TWindow::WMMDIActivate(m);
@@ -29,6 +43,8 @@ public:
     bool agree_;
 };
 DEFINE_RESPONSE_TABLE(TKid, TWindow)
+    EV_MESSAGE(WM_CREATE, WMCreate),
+    EV_MESSAGE(WM_SIZE, WMSize),
     EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
 END_RESPONSE_TABLE;
 
@@ -65,8 +81,20 @@ TEST(Frame, AltF4AsksTheFrameAndCtrlF4ClosesTheActiveChild) {
     TKid* a = addKid(frame, "a");
     TKid* b = addKid(frame, "b", false);
     TKid* c = addKid(frame, "c");
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a:activate", "a:deactivate", "b:activate", "b:deactivate",
-                                               "c:activate"}));
+    std::vector<std::string> activations;
+    for (const std::string& e : g_log)
+        if (e.find("activate") != std::string::npos) activations.push_back(e);
+    EXPECT_EQ(activations, (std::vector<std::string>{"a:activate", "a:deactivate", "b:activate", "b:deactivate",
+                                                     "c:activate"}));
+    // A child has its size when it is created, and WM_SIZE follows WM_CREATE.
+    EXPECT_EQ(g_log[0], "a:create");
+    EXPECT_EQ(g_log[1], "a:size");
+    owltest::ProcessEvents();
+    RECT now;
+    GetClientRect(c, &now);
+    EXPECT_EQ(c->atCreate.right, now.right);
+    EXPECT_EQ(c->atCreate.bottom, now.bottom);
+    EXPECT_GT(now.right, 100);
     GetClassName(c, text, sizeof text);
     EXPECT_STREQ(text, "ZTKID");
     EXPECT_EQ(GetParent(c), frame->ClientWnd);
@@ -103,6 +131,53 @@ TEST(Frame, AltF4AsksTheFrameAndCtrlF4ClosesTheActiveChild) {
     owltest::ProcessEvents();
     EXPECT_EQ(app.MainWindow, nullptr);
     EXPECT_EQ(app.Status, 0);
+}
+
+TEST(Frame, RunEndsWhenTheFrameClosesWithTheApplicationStatus) {
+    TestApp();
+    TApp app;
+    app.Status = 7;
+    QTimer::singleShot(0, [&app] {
+        static_cast<TFrame*>(app.MainWindow)->agree = true;
+        owltest::PressKey(app.MainWindow, VK_F4, false, false, true);
+    });
+    app.Run();
+    EXPECT_EQ(app.Status, 7);
+    EXPECT_EQ(app.MainWindow, nullptr);
+}
+
+// A dialog run for real (not scripted) from inside a response: the input
+// it gets is dispatched although a response is running.
+TEST(Frame, ModalDialogRunFromAResponseTakesItsInput) {
+    TestApp();
+    TDialogTemplate t{"Q", 10, 10, 100, 40, WS_POPUP | WS_CAPTION,
+                      {{TControlClass::Edit, 100, "", 5, 5, 90, 12, WS_BORDER | WS_TABSTOP},
+                       {TControlClass::Button, IDOK, "OK", 5, 22, 40, 14, BS_DEFPUSHBUTTON | WS_TABSTOP}}};
+    RegisterDialogTemplate("REAL", t);
+    char buf[10] = "";
+    int result = 0;
+    QTimer::singleShot(50, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        QWidget* f = modal->focusWidget();
+        for (Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_Return}) {
+            QString text = k == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(k + 32));
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+            QApplication::sendEvent(f ? f : modal, &press);
+        }
+    });
+    struct TReal : TDialog {
+        TReal(char* b) : TDialog(nullptr, "REAL"), buf(b) { edit = new TEdit(this, 100, 10); }
+        void Ok(TMessage& m) override {
+            edit->GetText(buf, 10);
+            TDialog::Ok(m);
+        }
+        TEdit* edit;
+        char* buf;
+    };
+    owltest::AsResponse([&] { result = TestApp().ExecDialog(new TReal(buf)); });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_STREQ(buf, "ab");
 }
 
 TEST(Frame, MainWindowThatCannotBeCreatedSetsAFailureStatus) {
