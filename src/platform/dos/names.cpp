@@ -14,7 +14,12 @@ std::uint64_t hashBytes(std::string_view s, std::uint64_t seed) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    return h ^ (h >> 29);
+    // FNV's low bits depend only on the low bits of the bytes: mix the high
+    // ones down, as the tables index by the low bits.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
 }
 
 DosName makeDosName(std::string_view s) {
