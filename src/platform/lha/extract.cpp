@@ -12,7 +12,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/dos/dos.h"
 #include "platform/lha/archive_file.h"
@@ -61,47 +63,111 @@ std::string convertComponent(const std::string& component) {
     return utf;
 }
 
-// The host name under which a component is created in `d`: for an 8.3 name
-// the DOS layer decides (an existing entry of that DOS name, or a long name
-// it tunnels), otherwise the converted name.
-std::string hostNameIn(const Dir& d, const std::string& component, std::string* dosPathOut) {
-    if (d.dosKnown && isDosName(component)) {
-        std::string dosPath = d.dos + component;
-        std::string host;
-        if (static_cast<int>(dosPath.size()) <= dos::MaxPath && dos::hostPath(dosPath.c_str(), host) == 0) {
-            std::string n = baseName(host);
-            if (safeHostName(n)) {
-                if (dosPathOut) *dosPathOut = dosPath;
-                return n;
-            }
-        }
-    }
-    return convertComponent(component);
+std::string upper(std::string s) {
+    sjis::upperAscii(s);
+    return s;
 }
 
+// The DOS names of the entries of the directories written into, read once
+// per directory and kept up to date with what this command creates: asking
+// the DOS layer after every file would read a growing directory again each
+// time.
+class Names {
+public:
+    // The existing host entry that DOS shows under `dosName`, or empty.
+    std::string existing(const Dir& d, const std::string& dosName) {
+        auto& m = load(d);
+        auto it = m.find(upper(dosName));
+        return it == m.end() ? std::string() : it->second;
+    }
+    void created(const Dir& d, const std::string& dosName, const std::string& hostName) {
+        load(d)[upper(dosName)] = hostName;
+    }
+    void fresh(const Dir& d) { dirs_[d.host].loaded = true; }
+
+    struct Attributes {
+        std::string hostDir, dosDir;
+        bool dosKnown;
+        std::string hostName, dosName;
+        unsigned attribute;
+    };
+    std::vector<Attributes> pendingAttributes;
+
+    // The host name under which a component is created in `d`: the existing
+    // entry DOS shows under that 8.3 name, else the converted name. `dosName`
+    // receives the DOS name when it is known without asking again.
+    std::string hostNameIn(const Dir& d, const std::string& component, std::string* dosName) {
+        if (d.dosKnown && isDosName(component)) {
+            std::string found = existing(d, component);
+            if (dosName) *dosName = upper(component);
+            if (!found.empty()) return found;
+            std::string converted = convertComponent(component);
+            // A new 8.3 name is shown upper-cased; a converted one may not be 8.3.
+            if (dosName && !isDosName(sjis::fromUtf8(converted))) dosName->clear();
+            return converted;
+        }
+        if (dosName) dosName->clear();
+        return convertComponent(component);
+    }
+
+private:
+    struct Entry {
+        bool loaded = false;
+        std::unordered_map<std::string, std::string> byDos;
+    };
+    std::unordered_map<std::string, std::string>& load(const Dir& d) {
+        Entry& e = dirs_[d.host];
+        if (!e.loaded) {
+            e.loaded = true;
+            if (int fd = ::dup(d.fd); fd >= 0) {
+                if (DIR* dir = ::fdopendir(fd)) {
+                    while (dirent* ent = ::readdir(dir)) {
+                        std::string n = ent->d_name;
+                        if (n == "." || n == "..") continue;
+                        std::string dn = dos::dosName(d.host, n);
+                        if (!dn.empty()) e.byDos[upper(dn)] = n;
+                    }
+                    ::closedir(dir);
+                } else {
+                    ::close(fd);
+                }
+            }
+        }
+        return e.byDos;
+    }
+    std::unordered_map<std::string, Entry> dirs_;
+};
+
 // The DOS path of a host entry of `d`, when it has one that fits.
-std::string dosPathOf(const Dir& d, const std::string& hostName) {
+std::string dosPathOf(const Dir& d, const std::string& hostName, const std::string& knownDosName) {
     if (!d.dosKnown) return std::string();
-    std::string n = dos::dosName(d.host, hostName);
+    std::string n = knownDosName.empty() ? dos::dosName(d.host, hostName) : knownDosName;
     if (n.empty()) return std::string();
     std::string p = d.dos + n;
     return static_cast<int>(p.size()) <= dos::MaxPath ? p : std::string();
 }
 
-bool enter(const Dir& parent, const std::string& component, Dir& out) {
-    std::string name = hostNameIn(parent, component, nullptr);
+bool enter(Names& names, const Dir& parent, const std::string& component, Dir& out) {
+    std::string dosName;
+    std::string name = names.hostNameIn(parent, component, &dosName);
     if (!safeHostName(name)) return false;
+    bool made = false;
     int fd = ::openat(parent.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         if (::mkdirat(parent.fd, name.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        made = true;
         fd = ::openat(parent.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
     if (fd < 0) return false;
     out.fd = fd;
     out.host = parent.host + "/" + name;
-    std::string dosPath = dosPathOf(parent, name);
+    std::string dosPath = dosPathOf(parent, name, dosName);
     out.dosKnown = !dosPath.empty() && static_cast<int>(dosPath.size()) < dos::MaxPath;
     out.dos = out.dosKnown ? dosPath + "\\" : std::string();
+    if (made) {
+        if (!dosName.empty()) names.created(parent, dosName, name);
+        names.fresh(out);
+    }
     return true;
 }
 
@@ -112,15 +178,14 @@ struct Outcome {
 
 // Writes the member's data into `name` of `d` by way of a temporary file
 // that only a complete and correct member replaces it with.
-Outcome writeMember(ByteInput& in, const MemberHeader& m, const Dir& d, const std::string& name) {
+Outcome writeMember(ByteInput& in, const MemberHeader& m, Names& names, const Dir& d, const std::string& name,
+                    const std::string& dosName) {
     struct stat st;
     if (::fstatat(d.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) return {false, "refused: a symbolic link is in the way"};
         if (!S_ISREG(st.st_mode)) return {false, "refused: not a file"};
-        std::string dosPath = dosPathOf(d, name);
-        unsigned attr = 0;
-        if (!dosPath.empty() && dos::getfileattr(dosPath.c_str(), &attr) == 0 && (attr & dos::ReadOnly))
-            return {false, "access denied (read-only)"};
+        // Read-only in DOS terms is a file without its owner's write permission.
+        if (!(st.st_mode & S_IWUSR)) return {false, "access denied (read-only)"};
     }
     std::string temp;
     int fd = -1;
@@ -164,33 +229,33 @@ Outcome writeMember(ByteInput& in, const MemberHeader& m, const Dir& d, const st
         ::unlinkat(d.fd, temp.c_str(), 0);
         return {false, "cannot create: " + std::string(std::strerror(errno))};
     }
-    // The DOS attributes: archive alone is what a new file has already.
+    if (!dosName.empty()) names.created(d, dosName, name);
+    // The DOS attributes: archive alone is what a new file has already. The
+    // others are set once the directories stop changing.
     unsigned attr = m.attribute & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
-    if (attr != dos::Archive) {
-        std::string dosPath = dosPathOf(d, name);
-        if (dosPath.empty() || dos::setfileattr(dosPath.c_str(), attr) != 0) {
-            if (attr & dos::ReadOnly) ::fchmodat(d.fd, name.c_str(), 0444, 0);
-        }
-    }
+    if (attr != dos::Archive) names.pendingAttributes.push_back({d.host, d.dos, d.dosKnown, name, dosName, attr});
     return {true, std::string()};
 }
 
-// For "e": the host name that makes "<dir>\<listing name>" name the file.
-std::string singleTarget(const Dir& d, const MemberHeader& m, const std::string& listingName) {
-    std::string resolved = hostNameIn(d, listingName, nullptr);
+// For "e": the host name that makes "<dir>\\<listing name>" name the file:
+// an existing entry of that DOS name, a long name the DOS layer keeps for
+// that alias, or the member's own spelling when DOS shows it under that name.
+std::string singleTarget(Names& names, const Dir& d, const MemberHeader& m, const std::string& listingName) {
+    std::string found = names.existing(d, listingName);
+    if (!found.empty()) return found;
+    std::string resolved;
+    std::string dosPath = d.dos + listingName;
+    if (d.dosKnown && static_cast<int>(dosPath.size()) <= dos::MaxPath && dos::hostPath(dosPath.c_str(), resolved) == 0) {
+        resolved = baseName(resolved);
+        if (safeHostName(resolved) && resolved != listingName) return resolved;
+    }
     struct stat st;
-    if (::fstatat(d.fd, resolved.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return resolved;
-    if (resolved != listingName) return resolved;  // a long name the DOS layer keeps for it
-    // A new file: keep the member's own spelling when DOS shows it under the listing name.
-    std::string own = m.path.back();
-    std::string ownUpper = own;
-    sjis::upperAscii(ownUpper);
-    if (ownUpper == listingName) {
-        std::string converted = convertComponent(own);
+    if (upper(m.path.back()) == listingName) {
+        std::string converted = convertComponent(m.path.back());
         if (safeHostName(converted) && ::fstatat(d.fd, converted.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return converted;
     }
-    return resolved;
+    return listingName;
 }
 
 // A destination that does not exist yet is made, as the user named it.
@@ -241,6 +306,7 @@ int extractCommand(const CommandLine& c, std::string& report) {
     root.dosKnown = static_cast<int>(root.dos.size()) < dos::MaxPath;
 
     std::vector<std::string> listing = listingNames(contents.members);
+    Names names;
     std::vector<bool> found;
     std::vector<bool> chosen = selectMembers(contents.members, listing, c.names, found);
     int status = 0;
@@ -258,8 +324,9 @@ int extractCommand(const CommandLine& c, std::string& report) {
         Outcome o{true, std::string()};
         if (!withPaths) {
             if (m.isDirectory()) continue;
-            std::string target = singleTarget(root, m, listing[i]);
-            o = safeHostName(target) ? writeMember(*in, m, root, target) : Outcome{false, "bad name"};
+            std::string target = singleTarget(names, root, m, listing[i]);
+            o = safeHostName(target) ? writeMember(*in, m, names, root, target, listing[i])
+                                     : Outcome{false, "bad name"};
         } else {
             std::vector<std::string> parts;
             if (!extractionPath(m, parts)) {
@@ -271,7 +338,7 @@ int extractCommand(const CommandLine& c, std::string& report) {
                 const Dir* cur = &root;
                 for (std::size_t k = 0; k < dirs && o.ok; ++k) {
                     Dir next;
-                    if (!enter(*cur, parts[k], next)) {
+                    if (!enter(names, *cur, parts[k], next)) {
                         o = {false, "refused: cannot make directory " + displayText(parts[k])};
                         break;
                     }
@@ -279,14 +346,25 @@ int extractCommand(const CommandLine& c, std::string& report) {
                     cur = &chain.back();
                 }
                 if (o.ok && !m.isDirectory()) {
-                    std::string name = hostNameIn(*cur, parts.back(), nullptr);
-                    o = safeHostName(name) ? writeMember(*in, m, *cur, name) : Outcome{false, "bad name"};
+                    std::string dosName;
+                    std::string name = names.hostNameIn(*cur, parts.back(), &dosName);
+                    o = safeHostName(name) ? writeMember(*in, m, names, *cur, name, dosName)
+                                           : Outcome{false, "bad name"};
                 }
             }
             shown = displayPath(m);
         }
         report += shown + (o.ok ? "  extracted\n" : "  " + o.why + "\n");
         if (!o.ok) status = 1;
+    }
+    for (const Names::Attributes& a : names.pendingAttributes) {
+        Dir d;
+        d.host = a.hostDir;
+        d.dos = a.dosDir;
+        d.dosKnown = a.dosKnown;
+        std::string dosPath = dosPathOf(d, a.hostName, a.dosName);
+        if ((dosPath.empty() || dos::setfileattr(dosPath.c_str(), a.attribute) != 0) && (a.attribute & dos::ReadOnly))
+            ::chmod((a.hostDir + "/" + a.hostName).c_str(), 0444);
     }
     if (contents.damaged || in->failed()) {
         report += "The archive is damaged after the members above.\n";
