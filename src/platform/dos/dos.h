@@ -102,7 +102,10 @@ using HFILE = int;
 constexpr HFILE HFILE_ERROR = -1;
 enum OpenMode { OF_READ = 0, OF_WRITE = 1, OF_READWRITE = 2 };
 HFILE _lopen(const char* path, int mode);
-HFILE _lcreat(const char* path, int attribute);  // creates or truncates
+// Creates or truncates; attribute holds DOS attribute bits (read-only 1,
+// hidden 2, system 4), the new file also carries archive. A name that is an
+// alias the layer handed out creates the long name it stood for.
+HFILE _lcreat(const char* path, int attribute);
 // Returns the count moved, or 0xFFFF... (-1 as unsigned) on failure.
 unsigned _lread(HFILE file, void* buffer, unsigned count);
 unsigned _lwrite(HFILE file, const void* buffer, unsigned count);

@@ -2,6 +2,7 @@
 // directory of every drive.
 #include "platform/dos/dos_internal.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/statvfs.h>
 
@@ -222,6 +223,10 @@ int getdiskfree(unsigned drive, diskfree_t* info) {
     struct statvfs vs;
     if (::statvfs(root.c_str(), &vs) != 0 || ::access(root.c_str(), R_OK | X_OK) != 0)
         return setError(NotReady);
+    // A medium that cannot be read (gone, failing) is not ready either.
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return setError(NotReady);
+    ::close(fd);
     unsigned long long unit = vs.f_frsize ? vs.f_frsize : vs.f_bsize;
     if (unit < 512) unit = 512;
     auto clamp = [](unsigned long long v) {
