@@ -69,6 +69,7 @@ struct TWindowPrivate {
     QRegion invalid;
     bool erase = false;
     bool painting = false;         // between BeginPaint and EndPaint
+    bool beganPaint = false;       // the WM_PAINT response called BeginPaint
     UINT classStyle = 0;
     QColor background = Qt::white;
     bool hasBackground = true;

@@ -271,6 +271,7 @@ HDC BeginPaint(HWND w, PAINTSTRUCT* ps) {
     d->invalid = QRegion();
     d->erase = false;
     d->painting = true;
+    d->beganPaint = true;
     ps->hdc = new TDC(&d->backing, win, &region);
     return ps->hdc;
 }
@@ -307,6 +308,10 @@ void ScrollWindow(HWND w, int dx, int dy, const RECT*, const RECT*) {
     TWindow* win = asWindow(w);
     if (!win || (dx == 0 && dy == 0)) return;
     TWindowPrivate* d = win->Private();
+    if (ActiveDCs(win) > 0) {  // pixels under a painter cannot move: paint them all again
+        d->invalidate(QRect(), true);
+        return;
+    }
     d->ensureBacking();
     QImage before = d->backing.copy();
     {

@@ -497,11 +497,14 @@ void TWindowPrivate::eraseRegion(const QRegion& r) {
 void TWindowPrivate::paintPending() {
     if (invalid.isEmpty() || painting) return;
     ensureBacking();
+    beganPaint = false;
     {
         TDispatchScope scope;
         owner->HandleMessage(WM_PAINT);
     }
-    if (TFramework::Alive(owner)) invalid = QRegion();  // a window that did not paint is validated anyway
+    // A window that did not paint is validated anyway; one that did keeps
+    // what was invalidated while it painted.
+    if (TFramework::Alive(owner) && !beganPaint) invalid = QRegion();
 }
 
 // ---- ClientWidget ------------------------------------------------------

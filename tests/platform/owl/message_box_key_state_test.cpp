@@ -32,6 +32,28 @@ TEST(MessageBox, ScriptedAnswersAndWhatWasAsked) {
     EXPECT_EQ(script.Errors().size(), 2u);
 }
 
+TEST(MessageBox, DialogAnsweredWithShiftHeldLeavesShiftDownForTheCaller) {
+    TestApp();
+    TDialogTemplate t{"File Exist", 0, 0, 180, 98, WS_POPUP | WS_CAPTION,
+                      {{TControlClass::Button, 101, "U", 11, 33, 160, 15, BS_DEFPUSHBUTTON | WS_TABSTOP},
+                       {TControlClass::Button, IDCANCEL, "Cancel", 11, 78, 160, 15, BS_PUSHBUTTON}}};
+    RegisterDialogTemplate("EXIST", t);
+    struct TExist : TDialog {
+        TExist() : TDialog(nullptr, "EXIST") {}
+        void DefWndProc(TMessage& m) override {
+            if (m.Message == WM_COMMAND && m.WParam == 101) EndDialog(IDOK);
+            else TDialog::DefWndProc(m);
+        }
+    };
+    owltest::Script script;
+    script.DialogButton(101, true).DialogButton(101);
+    EXPECT_EQ(TestApp().ExecDialog(new TExist), IDOK);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(TestApp().ExecDialog(new TExist), IDOK);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
 class TBusy : public TWindow {
 public:
     TBusy() : TWindow(nullptr, "busy") {}

@@ -19,7 +19,9 @@ public:
         Scroller->AutoMode = FALSE;
     }
     // Paints absolute columns; the framework's origin follows the scroller.
+    // The range is set while painting, as a listing does when it learns its size.
     void Paint(HDC dc, bool, const RECT&) override {
+        if (rangeInPaint >= 0) Scroller->SetRange(rangeInPaint, 0);
         for (int col = 0; col < 12; ++col) {
             HBRUSH b = CreateSolidBrush(columnColour(col));
             RECT r{col * kUnit, 0, (col + 1) * kUnit, 100};
@@ -27,6 +29,7 @@ public:
             DeleteObject(b);
         }
     }
+    long rangeInPaint = -1;
 };
 
 TEST(Scroller, PositionStaysWithinItsRangeAndFollowsTheBarMessages) {
@@ -80,6 +83,19 @@ TEST(Scroller, ScrolledPixelsMatchAFreshPaint) {
         ASSERT_EQ(scrolled.pixels_, fresh.pixels_) << "after scrolling by " << by;
         EXPECT_EQ(scrolled.Pixel(1, 1), columnColour(static_cast<int>(w->Scroller->XPos)));
     }
+    delete w;
+}
+
+TEST(Scroller, RangeShrunkWhilePaintingMovesThePositionAndRepaints) {
+    auto* w = ShowWindowObject(new TColumns, 3 * kUnit, 60);
+    w->Scroller->ScrollTo(4, 0);
+    owltest::Grab(w);
+    w->rangeInPaint = 1;
+    InvalidateRect(w, nullptr, TRUE);
+    owltest::Grab(w);                       // this paint clamps the position
+    EXPECT_EQ(w->Scroller->XPos, 1);
+    owltest::Image after = owltest::Grab(w);  // and the window is painted again
+    EXPECT_EQ(after.Pixel(1, 1), columnColour(1));
     delete w;
 }
 
