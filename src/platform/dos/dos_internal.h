@@ -103,9 +103,11 @@ public:
     std::uint32_t addEntry(std::string_view hostName, std::string_view dosName, bool alias,
                            std::uint8_t type);
     void rename(std::uint32_t index, std::string_view newDosName);
-    // Keeps only the aliases (all the table must remember for the run); the
-    // next use reads the directory again.
-    void compact();
+    // Keeps only the aliases (all the table must remember for the run) and,
+    // with keepPresent, the present entries; without them the next use reads
+    // the directory again. Entries are renumbered: no search may hold the table.
+    void compact(bool keepPresent = false);
+    std::size_t vanished = 0;  // entries that went and hold no alias
     std::size_t memoryUsed() const;
 
 private:

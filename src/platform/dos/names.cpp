@@ -3,6 +3,8 @@
 #include "platform/dos/dos_internal.h"
 #include "platform/text/sjis.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -426,8 +428,11 @@ bool DirTable::rescan(int dirfd) {
                 }
             }))
             return false;
-        for (std::size_t i = 0; i < seen.size(); ++i)
+        vanished = 0;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
             if (!seen[i]) entries[i].flags &= static_cast<std::uint8_t>(~Present);
+            if (!(entries[i].flags & (Present | IsAlias))) ++vanished;
+        }
     }
     assignNames(pending);
     order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
@@ -475,15 +480,18 @@ void DirTable::assignNames(const std::vector<std::uint32_t>& pending) {
     }
 }
 
-void DirTable::compact() {
+void DirTable::compact(bool keepPresent) {
     forgetTunnelled(this);
     std::string keptArena;
     std::vector<Entry> kept;
+    std::vector<std::uint32_t> newIndex(entries.size(), UINT32_MAX);
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (!(entries[i].flags & IsAlias)) continue;
+        bool keep = (entries[i].flags & IsAlias) || (keepPresent && (entries[i].flags & Present));
+        if (!keep) continue;
         Entry e = entries[i];
         e.nameOff = static_cast<std::uint32_t>(keptArena.size());
         keptArena.append(hostName(i));
+        newIndex[i] = static_cast<std::uint32_t>(kept.size());
         kept.push_back(e);
     }
     arena.swap(keptArena);
@@ -495,7 +503,16 @@ void DirTable::compact() {
     dosCount_ = hostCount_ = 0;
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
         insertHost(i);
-        insertDos(i);
+        if (entries[i].dos[0]) insertDos(i);
+    }
+    vanished = 0;
+    if (keepPresent && order) {
+        auto renumbered = std::make_shared<std::vector<std::uint32_t>>();
+        renumbered->reserve(order->size());
+        for (std::uint32_t i : *order)
+            if (newIndex[i] != UINT32_MAX) renumbered->push_back(newIndex[i]);
+        order = std::move(renumbered);
+        return;
     }
     order.reset();
     mtime = ctime = {};

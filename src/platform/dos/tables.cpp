@@ -107,6 +107,10 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
         t->verified = nanos(now) - nanos(st.st_mtim) > RacyNanos
                       && nanos(now) - nanos(st.st_ctim) > RacyNanos;
         t->absorbed = false;
+        // Names that came and went (a busy temporary directory) are let go
+        // once they are most of the table, when no search holds it.
+        if (t->vanished > 1024 && t->vanished * 2 > t->entries.size() && t.use_count() == 2)
+            t->compact(true);
     }
     if (!t->cached) {
         t->cached = true;

@@ -144,6 +144,25 @@ TEST_F(Names, AliasesOutliveTheCacheOfDirectories) {
     EXPECT_EQ("a1", contentOf("D:\\D1\\LONGNA~1.TXT"));
 }
 
+TEST_F(Names, AliasesOutliveABusyDirectory) {
+    // Many names come and go; the table lets them go but keeps the alias.
+    makeFile('D', "Long Name A.txt");
+    for (int i = 0; i < 1500; ++i) makeFile('D', "f" + std::to_string(i));
+    ASSERT_EQ(1501u, listing("D:\\*.*").size());
+    for (int i = 0; i < 1500; ++i) ::unlink(path('D', "f" + std::to_string(i)).c_str());
+    ::unlink(path('D', "Long Name A.txt").c_str());
+    makeFile('D', "kept.txt", "kept");
+    ASSERT_EQ(std::vector<std::string>{"KEPT.TXT"}, listing("D:\\*.*"));
+    makeFile('E', "Long Name B.txt");
+    ASSERT_EQ(std::vector<std::string>{"LONGNA~1.TXT"}, listing("E:\\*.*"));
+    makeFile('D', "Long Name B.txt", "b");
+    auto names = listing("D:\\*.*");
+    std::set<std::string> set(names.begin(), names.end());
+    EXPECT_EQ((std::set<std::string>{"KEPT.TXT", "LONGNA~2.TXT"}), set);
+    EXPECT_EQ("kept", contentOf("D:\\KEPT.TXT"));
+    EXPECT_EQ("<error 2>", contentOf("D:\\LONGNA~1.TXT"));
+}
+
 TEST_F(Names, ThousandsShareOneBasis) {
     const int count = 3000;
     for (int i = 0; i < count; ++i) makeFile('D', "Common prefix " + std::to_string(i) + ".txt");
