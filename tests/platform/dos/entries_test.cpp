@@ -89,7 +89,8 @@ TEST_F(Entries, LinksAreFollowedButNeverDeletedThrough) {
     ASSERT_EQ(0, dos::chdir("D:\\"));
     dos::find_t rec;
     ASSERT_EQ(0, dos::findfirst("D:\\LINK.TXT", 0x37, &rec));
-    EXPECT_EQ(8u, rec.size);  // the listing shows the target
+    std::uint32_t size = rec.size;  // a packed field: copied before comparing
+    EXPECT_EQ(8u, size);  // the listing shows the target
 
     EXPECT_EQ(0, dos::unlink("D:\\LINK.TXT"));
     EXPECT_FALSE(exists(path('D', "link.txt")));
@@ -134,8 +135,9 @@ TEST_F(Entries, Handles) {
     EXPECT_EQ("01234567", readFile(path('D', "DATA.BIN")));
     dos::find_t rec;
     ASSERT_EQ(0, dos::findfirst("D:\\DATA.BIN", 0, &rec));
-    EXPECT_EQ(dos::dosDate(2001, 2, 3), rec.wr_date);
-    EXPECT_EQ(dos::dosTime(4, 5, 6), rec.wr_time);
+    std::uint16_t foundDate = rec.wr_date, foundTime = rec.wr_time;
+    EXPECT_EQ(dos::dosDate(2001, 2, 3), foundDate);
+    EXPECT_EQ(dos::dosTime(4, 5, 6), foundTime);
 
     EXPECT_EQ(dos::HFILE_ERROR, dos::_lclose(h));
     EXPECT_EQ(static_cast<unsigned>(-1), dos::_lread(h, buf, 1));
