@@ -548,7 +548,10 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
     if (vk) {
         LPARAM lp = MAKELONG(1, static_cast<WORD>(e->nativeScanCode() & 0xFF));
         if (e->isAutoRepeat()) lp |= 0x40000000L;
-        TFramework::Dispatch(owner, WM_KEYDOWN, static_cast<WPARAM>(vk), lp);
+        // Alt and the keys pressed with it are system keys, as on Windows.
+        bool sys = vk == VK_MENU || (e->modifiers() & Qt::AltModifier);
+        if (sys) lp |= 0x20000000L;
+        TFramework::Dispatch(owner, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(vk), lp);
     }
     if (!TFramework::Alive(owner)) return;
     QString text = e->text();
@@ -561,8 +564,10 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
 
 void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     int vk = virtualKeyOf(e);
+    bool sys = vk == VK_MENU || (e->modifiers() & Qt::AltModifier);
     if (vk && !e->isAutoRepeat())
-        TFramework::Dispatch(d_->owner, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001L));
+        TFramework::Dispatch(d_->owner, sys ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(vk),
+                             static_cast<LPARAM>(0xC0000001L));
 }
 
 void ClientWidget::mouseMessage(QMouseEvent* e, UINT msg) {

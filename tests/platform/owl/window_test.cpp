@@ -40,6 +40,7 @@ public:
 };
 DEFINE_RESPONSE_TABLE(TProbe, TWindow)
     EV_MESSAGE(WM_KEYDOWN, Record),
+    EV_MESSAGE(WM_SYSKEYDOWN, Record),
     EV_MESSAGE(WM_CHAR, Record),
     EV_MESSAGE(WM_LBUTTONDOWN, Record),
     EV_MESSAGE(WM_LBUTTONUP, Record),
@@ -104,6 +105,14 @@ TEST(WindowInput, ShiftIsHeldDuringTheKeyAndCharactersFollowAsShiftJisBytes) {
         }
     EXPECT_TRUE(sawTwo);
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // released again
+
+    // With Alt a key is a system key: it never reaches the key-down response.
+    w->msgs.clear();
+    owltest::PressKey(w, 'D', false, false, true);
+    EXPECT_TRUE(keyDowns(*w).empty());
+    bool sysD = false;
+    for (const Msg& m : w->msgs) sysD = sysD || (m.msg == WM_SYSKEYDOWN && m.w == 'D');
+    EXPECT_TRUE(sysD);
 
     w->msgs.clear();
     QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("表"));
