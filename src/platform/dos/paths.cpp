@@ -93,7 +93,7 @@ int resolve(const char* path, Want want, Resolved& out) {
     ensureInit();
     out = Resolved{};
     int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
-    if (e == InvalidName) return want == Want::Parent ? AccessDenied : FileNotFound;
+    if (e == InvalidName) return want == Want::Parent ? AccessDenied : PathNotFound;
     if (e) return e;
     std::string host = driveRoot(out.drive);
     if (host.empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;

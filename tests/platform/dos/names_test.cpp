@@ -189,8 +189,13 @@ TEST_F(Names, InvalidNamesFailLikeDos) {
     for (const auto& c : cases) {
         EXPECT_EQ(dos::HFILE_ERROR, dos::_lcreat(c.path, 0)) << c.path;
         EXPECT_EQ(c.createError, dos::lastError()) << c.path;
+        // Never cut to a name that could be another file's.
+        EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen(c.path, dos::OF_READ)) << c.path;
+        EXPECT_EQ(dos::PathNotFound, dos::lastError()) << c.path;
     }
-    EXPECT_TRUE(listing("D:\\*.*").empty());
+    makeFile('D', "TOOLONGN.TXT");
+    EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen("D:\\TOOLONGNAME.TXT", dos::OF_READ));
+    EXPECT_EQ(std::vector<std::string>{"TOOLONGN.TXT"}, listing("D:\\*.*"));
 }
 
 }  // namespace
