@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstring>
 
@@ -161,8 +162,12 @@ bool TDialog::Create() {
     TFramework::Bind(widget_, this);
     HWindow = this;
     ApplyCaption();
-    HandleMessage(WM_INITDIALOG);
-    return TFramework::Alive(this);
+    LRESULT focusByDialog = HandleMessage(WM_INITDIALOG);
+    if (!TFramework::Alive(this)) return false;
+    // An edit that gets the first focus from the dialog has its text selected.
+    if (focusByDialog && widget_)
+        if (auto* edit = qobject_cast<QLineEdit*>(widget_->focusWidget())) edit->selectAll();
+    return true;
 }
 
 int TDialog::Execute() {

@@ -96,6 +96,10 @@ QColor sysColor(int index);
 class QIcon;
 QIcon IconPixmap(HICON icon);
 void ApplyCursor(QWidget* widget, HCURSOR cursor);
+// A top-level window moved with MoveWindow before it had a frame gets the
+// outer rectangle asked for once the window manager has framed it.
+extern const char* const kWantedFrame;
+void applyWantedFrame(QWidget* topLevel);
 // The widget that is a window's outside (its sub-window for an MDI child).
 QWidget* outerWidget(HWND w);
 

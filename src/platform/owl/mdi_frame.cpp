@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QResizeEvent>
 
 #include "platform/owl/application.h"
@@ -32,8 +33,13 @@ protected:
             owner_->HandleMessage(WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
         }
     }
+    void moveEvent(QMoveEvent* e) override {
+        QMainWindow::moveEvent(e);
+        applyWantedFrame(this);
+    }
     void resizeEvent(QResizeEvent* e) override {
         QMainWindow::resizeEvent(e);
+        applyWantedFrame(this);
         QWidget* c = centralWidget();
         if (c)
             TFramework::Dispatch(owner_, WM_SIZE, isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,

@@ -17,6 +17,20 @@
 #include "platform/owl/mdi_frame.h"
 #include "platform/owl/resources.h"
 
+const char* const kWantedFrame = "rukanWantedFrame";
+
+void applyWantedFrame(QWidget* o) {
+    QVariant wanted = o->property(kWantedFrame);
+    if (!wanted.isValid()) return;
+    QRect frame = o->frameGeometry(), inner = o->geometry();
+    int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
+    if (extraW == 0 && extraH == 0) return;  // not framed yet
+    o->setProperty(kWantedFrame, QVariant());
+    QRect want = wanted.toRect();
+    o->move(want.topLeft());
+    o->resize(std::max(1, want.width() - extraW), std::max(1, want.height() - extraH));
+}
+
 namespace {
 HWND g_capture = nullptr;
 HCURSOR g_cursor = nullptr;
@@ -109,6 +123,8 @@ BOOL GetWindowRect(HWND w, RECT* r) {
     QWidget* o = outerWidget(w);
     if (!o || !r) return FALSE;
     QRect g = screenRect(o);
+    QVariant wanted = o->property(kWantedFrame);
+    if (wanted.isValid() && o->frameGeometry() == o->geometry()) g = wanted.toRect();
     *r = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     return TRUE;
 }
@@ -129,6 +145,10 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint) {
         int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
         o->move(x, y);
         o->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+        // Until the window manager has framed the window its frame is not
+        // known: keep the rectangle asked for and apply it once it is.
+        if (extraW == 0 && extraH == 0) o->setProperty(kWantedFrame, QRect(x, y, width, height));
+        else o->setProperty(kWantedFrame, QVariant());
     } else {
         o->setGeometry(x, y, std::max(1, width), std::max(1, height));
     }

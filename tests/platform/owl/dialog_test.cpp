@@ -240,10 +240,16 @@ TEST(Dialog, UnscriptedOrUnendedDialogsAreReportedAndCancelled) {
 
 TEST(Dialog, InputDialogPromptsAndCopiesTheLineOnOk) {
     TestApp();
-    char drive[2] = "";
+    char drive[2] = "c";
     std::string prompt, caption;
     owltest::Script script;
     script.Dialog([&](owltest::DialogDriver& d) {
+        auto* edit = dynamic_cast<TEdit*>(GetDlgItem(&d.Dialog(), ID_INPUT));
+        int start = -1, end = -1;
+        edit->GetSelection(start, end);
+        EXPECT_EQ(d.FocusId(), ID_INPUT);
+        EXPECT_EQ(start, 0);  // the focused edit's text is selected when the dialog opens
+        EXPECT_EQ(end, 1);
         caption = d.Caption();
         prompt = d.Text(ID_PROMPT);
         d.SetText(ID_INPUT, "ef");  // one character fits

@@ -133,6 +133,41 @@ TEST(Frame, AltF4AsksTheFrameAndCtrlF4ClosesTheActiveChild) {
     EXPECT_EQ(app.Status, 0);
 }
 
+// The frame moved in WM_CREATE, before it is shown or framed, reports the
+// rectangle it was given, and keeps it once shown.
+class TPlacedFrame : public TMDIFrame {
+public:
+    TPlacedFrame() : TMDIFrame("P", "NONE") {}
+    DECLARE_RESPONSE_TABLE(TPlacedFrame);
+    void WMCreate(TMessage& m) {
+        TMDIFrame::WMCreate(m);
+        MoveWindow(this, 100, 50, 500, 300, FALSE);
+        GetWindowRect(this, &atCreate);
+    }
+    RECT atCreate{};
+};
+DEFINE_RESPONSE_TABLE(TPlacedFrame, TMDIFrame)
+    EV_MESSAGE(WM_CREATE, WMCreate),
+END_RESPONSE_TABLE;
+
+TEST(Frame, MoveWindowAndGetWindowRectAgreeAcrossShowing) {
+    TestApp();
+    auto* f = new TPlacedFrame;
+    ASSERT_TRUE(TestApp().MakeWindow(f));
+    f->Show(SW_SHOWNORMAL);
+    owltest::ProcessEvents();
+    RECT shown;
+    GetWindowRect(f, &shown);
+    for (const RECT& r : {f->atCreate, shown}) {
+        EXPECT_EQ(r.left, 100);
+        EXPECT_EQ(r.top, 50);
+        EXPECT_EQ(r.right - r.left, 500);
+        EXPECT_EQ(r.bottom - r.top, 300);
+    }
+    f->ShutDownWindow();
+    owltest::ProcessEvents();
+}
+
 TEST(Frame, RunEndsWhenTheFrameClosesWithTheApplicationStatus) {
     TestApp();
     TApp app;
