@@ -45,9 +45,21 @@ TDC::~TDC() {
 const QFont& TDC::qfont() {
     if (fontDirty) {
         qfont_ = qtFontFor(font.lf);
+        metrics_.reset(new QFontMetrics(qfont_));
+        cellWidth_ = averageCharWidth(*metrics_);
         fontDirty = false;
     }
     return qfont_;
+}
+
+const QFontMetrics& TDC::metrics() {
+    qfont();
+    return *metrics_;
+}
+
+int TDC::cellWidth() {
+    qfont();
+    return cellWidth_;
 }
 
 QString dcText(const char* text, int count) {
@@ -111,7 +123,11 @@ QPoint alignedOrigin(HDC dc, int x, int y, int width, const QFontMetrics& fm) {
     return QPoint(x, y);
 }
 
-bool onGrid(HDC dc) { return (dc->font.lf.lfPitchAndFamily & 0x03) == FIXED_PITCH; }
+bool onGrid(HDC dc) {
+    const char* face = dc->font.lf.lfFaceName;
+    bool system = face[0] == '\0' || QString::fromLatin1(face).compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
+    return system || (dc->font.lf.lfPitchAndFamily & 0x03) == FIXED_PITCH;
+}
 
 // Each character with the number of cells it takes.
 template <class F>
@@ -133,21 +149,45 @@ void drawRun(HDC dc, const QPoint& topLeft, const QString& s, const QFontMetrics
         dc->painter.drawText(QPoint(topLeft.x(), baseline), s);
         return;
     }
-    const int cw = averageCharWidth(fm);
+    const int cw = dc->cellWidth();
     int x = topLeft.x();
+    // Runs of single-cell characters go out in one call when the font's own
+    // advances already match the grid; anything else character by character.
+    QString run;
+    int runX = x;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        if (fm.horizontalAdvance(run) == static_cast<int>(run.size()) * cw) {
+            dc->painter.drawText(QPoint(runX, baseline), run);
+        } else {
+            int cx = runX;
+            for (QChar c : run) {
+                dc->painter.drawText(QPoint(cx, baseline), QString(c));
+                cx += cw;
+            }
+        }
+        run.clear();
+    };
     forEachCell(s, [&](const QString& ch, int cells) {
-        dc->painter.drawText(QPoint(x, baseline), ch);
+        if (cells == 1 && ch.size() == 1) {
+            if (run.isEmpty()) runX = x;
+            run += ch;
+        } else {
+            flush();
+            dc->painter.drawText(QPoint(x, baseline), ch);
+        }
         x += cells * cw;
     });
+    flush();
 }
 
-int averageWidth(const QFontMetrics& fm) { return averageCharWidth(fm); }
 
 // Lays out tabbed text: the runs between tabs with their x offsets from the
 // start; returns the total width.
 int layoutTabbed(HDC dc, const QString& s, int startX, int tabCount, const int* stops, int tabOrigin,
                  const QFontMetrics& fm, std::vector<std::pair<int, QString>>* runs) {
-    int defWidth = 8 * averageWidth(fm);
+    int defWidth = 8 * dc->cellWidth();
+    (void)fm;
     if (tabCount == 1 && stops) {
         defWidth = stops[0];
         tabCount = 0;
@@ -180,17 +220,16 @@ int averageCharWidth(const QFontMetrics& fm) {
 }
 
 int textWidth(HDC dc, const QString& s) {
-    QFontMetrics fm(dc->qfont());
-    if (!onGrid(dc)) return fm.horizontalAdvance(s);
+    if (!onGrid(dc)) return dc->metrics().horizontalAdvance(s);
     int cells = 0;
     forEachCell(s, [&](const QString&, int n) { cells += n; });
-    return cells * averageCharWidth(fm);
+    return cells * dc->cellWidth();
 }
 
 BOOL TextOut(HDC dc, int x, int y, const char* text, int count) {
     if (!dc || !text) return FALSE;
     QString s = dcText(text, count);
-    QFontMetrics fm(dc->qfont());
+    const QFontMetrics& fm = dc->metrics();
     int width = textWidth(dc, s);
     QPoint at = alignedOrigin(dc, x, y, width, fm);
     QRect cell(at, QSize(width, fm.height()));
@@ -204,7 +243,7 @@ DWORD TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCo
                     const int* tabStops, int tabOrigin) {
     if (!dc || !text) return 0;
     QString s = dcText(text, count);
-    QFontMetrics fm(dc->qfont());
+    const QFontMetrics& fm = dc->metrics();
     std::vector<std::pair<int, QString>> runs;
     int width = layoutTabbed(dc, s, x, tabCount, tabStops, tabOrigin, fm, &runs);
     QPoint at = alignedOrigin(dc, x, y, width, fm);
@@ -217,7 +256,7 @@ DWORD TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCo
 
 DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabCount, const int* tabStops) {
     if (!dc || !text) return 0;
-    QFontMetrics fm(dc->qfont());
+    const QFontMetrics& fm = dc->metrics();
     int width = layoutTabbed(dc, dcText(text, count), 0, tabCount, tabStops, 0, fm, nullptr);
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(fm.height())));
 }

@@ -40,10 +40,14 @@ public:
     QRect dirty;                 // what was drawn, in client pixels
 
     const QFont& qfont();
+    const QFontMetrics& metrics();  // of the selected font
+    int cellWidth();                // its average character width
     void touch(const QRect& r) { dirty |= r.translated(origin); }
 
     bool fontDirty = true;
     QFont qfont_;
+    std::unique_ptr<QFontMetrics> metrics_;
+    int cellWidth_ = 0;
 };
 
 // The Qt font for a logical font (face "System" resolved, cell size applied).

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <cstring>
+#include <map>
 
 #include "platform/gdi/dc_p.h"
 #include "platform/owl/framework_p.h"
@@ -58,7 +59,20 @@ LOGFONT systemLogFont() {
     return lf;
 }
 
+static QFont makeQtFont(const LOGFONT& lf);
+
+// Fonts are asked for with every device context: keep each one made.
 QFont qtFontFor(const LOGFONT& lf) {
+    static std::map<std::string, QFont> made;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    auto it = made.find(key);
+    if (it != made.end()) return it->second;
+    QFont f = makeQtFont(lf);
+    if (made.size() < 256) made.emplace(key, f);
+    return f;
+}
+
+static QFont makeQtFont(const LOGFONT& lf) {
     bool system = equalsNoCase(lf.lfFaceName, "System") || lf.lfFaceName[0] == '\0';
     QFont f(system ? systemFamily() : toQt(lf.lfFaceName));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
