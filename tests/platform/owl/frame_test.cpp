@@ -51,12 +51,22 @@ END_RESPONSE_TABLE;
 class TFrame : public TMDIFrame {
 public:
     TFrame() : TMDIFrame("RUKAN", "NONE") {}
+    DECLARE_RESPONSE_TABLE(TFrame);
+    void WMActivate(TMessage& m) {
+        activations.push_back(static_cast<int>(m.WParam));
+        TMDIFrame::WMActivate(m);
+    }
+    std::vector<int> activations;
     bool CanClose() override {
         g_log.push_back("frame:may-close");
         return agree;
     }
     bool agree = false;
 };
+
+DEFINE_RESPONSE_TABLE(TFrame, TMDIFrame)
+    EV_MESSAGE(WM_ACTIVATE, WMActivate),
+END_RESPONSE_TABLE;
 
 class TApp : public TApplication {
 public:
@@ -73,6 +83,9 @@ TEST(Frame, AltF4AsksTheFrameAndCtrlF4ClosesTheActiveChild) {
     TApp app;
     ASSERT_TRUE(app.Start());
     auto* frame = static_cast<TFrame*>(app.MainWindow);
+    owltest::ProcessEvents();
+    ASSERT_FALSE(frame->activations.empty());  // the shown frame became active
+    EXPECT_EQ(frame->activations.back(), WA_ACTIVE);
     char text[80];
     GetWindowText(frame, text, sizeof text);
     EXPECT_STREQ(text, "RUKAN");
