@@ -362,9 +362,10 @@ int deleteCommand(const CommandLine& c, std::string& report) {
 
     Adder writer(a, report);
     ArchiveContents kept;
+    std::string deleted;
     for (std::size_t i = 0; i < contents.members.size(); ++i) {
         if (chosen[i])
-            report += (listing[i].empty() ? displayPath(contents.members[i]) : listing[i]) + "  deleted\n";
+            deleted += (listing[i].empty() ? displayPath(contents.members[i]) : listing[i]) + "  deleted\n";
         else
             kept.members.push_back(contents.members[i]);
     }
@@ -372,6 +373,7 @@ int deleteCommand(const CommandLine& c, std::string& report) {
         report += "The archive was not changed.\n";
         return 2;
     }
+    report += deleted;
     in.reset();
     keepAttributes(a, true, before, attr);
     return status;
