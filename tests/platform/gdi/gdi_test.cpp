@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi_fixture.h"
+#include "support/owl_fixture.h"
 
 namespace {
 

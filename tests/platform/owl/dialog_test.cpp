@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "owl_fixture.h"
+#include "support/owl_fixture.h"
 #include "platform/text/sjis.h"
 
 using sjis::operator""_sj;

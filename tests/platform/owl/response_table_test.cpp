@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "owl_fixture.h"
+#include "support/owl_fixture.h"
 
 namespace {
 

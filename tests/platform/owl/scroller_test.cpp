@@ -2,7 +2,7 @@
 // release when tracking is off) and scrolled pixels.
 #include <vector>
 
-#include "owl_fixture.h"
+#include "support/owl_fixture.h"
 
 namespace {
 

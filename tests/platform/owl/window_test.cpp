@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "owl_fixture.h"
+#include "support/owl_fixture.h"
 
 namespace {
 

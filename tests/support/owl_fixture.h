@@ -1,5 +1,6 @@
 #pragma once
-// One application object per test program; windows made through it.
+// One application object per test program; windows made through it. Shared
+// by every test that drives real windows.
 #include <gtest/gtest.h>
 
 #include "platform/owl/owl.h"
