@@ -124,7 +124,18 @@ unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostP
     return fromStatus(leaf, st, storedBitsAt(dirfd, leaf.data(), hostPath.c_str(), st));
 }
 
-void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time) {
+void resetAttributes() {
+    attrState().overlay.clear();
+    attrState().refuseXattrs = false;
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+using namespace detail;
+
+void dosDateTime(std::time_t t, std::uint16_t* date, std::uint16_t* time) {
     struct tm tm {};
     if (!::localtime_r(&t, &tm) || tm.tm_year < 80) {
         *date = dosDate(1980, 1, 1);
@@ -140,7 +151,7 @@ void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time) {
     *time = dosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
-time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {
+std::time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {
     struct tm tm {};
     tm.tm_year = 80 + (date >> 9);
     tm.tm_mon = ((date >> 5) & 15) - 1;
@@ -152,16 +163,6 @@ time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {
     return ::mktime(&tm);
 }
 
-void resetAttributes() {
-    attrState().overlay.clear();
-    attrState().refuseXattrs = false;
-}
-
-}  // namespace dos::detail
-
-namespace dos {
-
-using namespace detail;
 
 std::uint16_t dosDate(int year, int month, int day) {
     if (year < 1980) return static_cast<std::uint16_t>((1 << 5) | 1);

@@ -7,6 +7,7 @@
 // their error for dos::lastError().
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace dos {
@@ -96,6 +97,9 @@ int access(const char* path, int mode);
 // DOS date and time words (clamped to 1980-01-01 ... 2107-12-31).
 std::uint16_t dosDate(int year, int month, int day);
 std::uint16_t dosTime(int hour, int minute, int second);
+// Host time (local time) to the DOS words, clamped to the DOS range, and back.
+void dosDateTime(std::time_t t, std::uint16_t* date, std::uint16_t* time);
+std::time_t fromDosDateTime(std::uint16_t date, std::uint16_t time);
 
 // Windows KERNEL file handles. A handle is >= 0; HFILE_ERROR (-1) on failure.
 using HFILE = int;
@@ -123,6 +127,12 @@ int lastError();
 // True when the DOS path names a host symbolic link. Links are listed and
 // entered as what they point to; a walk that deletes must not go through one.
 bool isLink(const char* path);
+
+// True when `path` names the same host entry as `directory` or an entry
+// below it, however each is reached (aliases, other drives, links, hard
+// links of a file). A copy or move checks it so that it never writes over
+// its own source or into its own subtree. False when either cannot be found.
+bool isWithin(const char* path, const char* directory);
 
 // ---- For the rest of the platform layer (never called by program code) ----
 

@@ -191,8 +191,6 @@ unsigned attributesOfPath(const std::string& hostPath, const struct stat& st);
 unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
                       const struct stat& st);
 bool isHiddenName(std::string_view hostName);
-void dosDateTime(time_t t, std::uint16_t* date, std::uint16_t* time);
-time_t fromDosDateTime(std::uint16_t date, std::uint16_t time);
 
 // ---- handles -----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/dos/dos.h"
 #include "platform/lha/crc16.h"
 #include "platform/text/sjis.h"
 
@@ -151,36 +152,6 @@ std::vector<std::string> splitStoredPath(const std::string& name) {
     return out;
 }
 
-void toDosTime(std::time_t t, std::uint16_t& date, std::uint16_t& time) {
-    std::tm tm{};
-    if (!localtime_r(&t, &tm)) tm = std::tm{};
-    int year = tm.tm_year + 1900;
-    if (year < 1980) {
-        date = (0 << 9) | (1 << 5) | 1;
-        time = 0;
-        return;
-    }
-    if (year > 2107) {
-        date = static_cast<std::uint16_t>((127 << 9) | (12 << 5) | 31);
-        time = static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29);
-        return;
-    }
-    date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-    time = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
-
-std::time_t fromDosTime(std::uint16_t date, std::uint16_t time) {
-    std::tm tm{};
-    tm.tm_year = (date >> 9) + 80;
-    tm.tm_mon = ((date >> 5) & 15) - 1;
-    tm.tm_mday = date & 31;
-    tm.tm_hour = time >> 11;
-    tm.tm_min = (time >> 5) & 63;
-    tm.tm_sec = (time & 31) * 2;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) {
     std::uint8_t b[32];
     std::size_t got = in.read(offset, b, sizeof b);
@@ -210,7 +181,7 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
         out.crc = le16(h.data() + 22 + nameLen);
         out.dosTime = le16(h.data() + 15);
         out.dosDate = le16(h.data() + 17);
-        out.mtime = fromDosTime(out.dosDate, out.dosTime);
+        out.mtime = dos::fromDosDateTime(out.dosDate, out.dosTime);
         out.headerSize = total;
         if (level == 0) {
             out.attribute = h[19];
@@ -271,7 +242,7 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
         out.mtime = x.winTime;
     else if (x.haveUnixTime)
         out.mtime = x.unixTime;
-    if (level >= 2 || x.haveWinTime || x.haveUnixTime) toDosTime(out.mtime, out.dosDate, out.dosTime);
+    if (level >= 2 || x.haveWinTime || x.haveUnixTime) dos::dosDateTime(out.mtime, &out.dosDate, &out.dosTime);
     if (out.path.empty()) return HeaderResult::Corrupt;
     return HeaderResult::Ok;
 }

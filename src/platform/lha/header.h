@@ -53,7 +53,5 @@ std::vector<std::uint8_t> writeHeader(const MemberHeader& h);
 std::vector<std::string> splitStoredPath(const std::string& name);
 
 // DOS date and time words of a host time (local time), and back.
-void toDosTime(std::time_t t, std::uint16_t& date, std::uint16_t& time);
-std::time_t fromDosTime(std::uint16_t date, std::uint16_t time);
 
 }  // namespace lha
