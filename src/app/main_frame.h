@@ -1,0 +1,26 @@
+#pragma once
+// TMainFrame: the program's MDI frame. It restores its rectangle from
+// rukan.ini when it is created, stores it whenever it is asked whether it
+// may close, and opens one file window when it is set up and another for
+// each "New" command.
+#include "platform/owl/owl.h"
+
+class TMainFrame : public TMDIFrame {
+public:
+    static constexpr int TempDirSize = 81;
+
+    explicit TMainFrame(const char* title);
+
+    DECLARE_RESPONSE_TABLE(TMainFrame);
+
+    // The directory of the command-line capture files, read once here.
+    char tempDir[TempDirSize] = {};
+
+    bool CanClose() override;
+    void GetWindowClass(WNDCLASS& wc) override;
+    const char* GetClassName() override { return "RUKANFRAME"; }
+    void SetupWindow() override;
+    TWindowsObject* CreateChild() override;
+
+    void WMCreate(TMessage& msg);
+};

@@ -1,0 +1,153 @@
+#pragma once
+// TFileWindow: the MDI child that lists one directory of one drive in
+// columns, with a cursor bar, marks and colours by attribute, scrolling
+// sideways by whole columns. The active file window owns the process's
+// current drive and directory.
+//
+// Commands of later work hang on it in two ways: menu command handlers
+// (201 to 214) bound in its response table, which the key dispatcher reaches
+// through DispatchCommand as the menu does; and the virtual transfer
+// operations, which the archive window replaces.
+#include <cstdint>
+
+#include "listing/file_window_walker.h"
+#include "listing/fname_array.h"
+#include "listing/walker_window.h"
+#include "platform/owl/owl.h"
+
+// Brushes and cursors shared by every file window, made by the entry
+// function (MakeSharedDrawingResources) and valid for the whole run.
+extern HBRUSH DirectoryBrush;  // cyan, attribute 0x10
+extern HBRUSH ArchiveBrush;    // yellow, 0x20
+extern HBRUSH ReadOnlyBrush;   // green, 0x01
+extern HBRUSH HiddenBrush;     // blue, 0x02
+extern HBRUSH SystemBrush;     // magenta, 0x04
+extern HCURSOR ArrowCursor;
+extern HCURSOR DragCursor;
+void MakeSharedDrawingResources();
+void DeleteSharedDrawingResources();
+
+// The menu command numbers of the file commands.
+enum : UINT {
+    CM_DELETE = 201,
+    CM_COPY = 202,
+    CM_MOVE = 203,
+    CM_RENAME = 204,
+    CM_VIEW = 205,
+    CM_LOGDISK = 206,
+    CM_TREE = 207,
+    CM_MAKEDIR = 208,
+    CM_RUN = 209,
+    CM_FONT = 210,
+    CM_ATTR = 211,
+    CM_TIME = 212,
+    CM_PACK = 213,
+    CM_UNPACK = 214,
+};
+
+class TFileWindow : public TWindow, public TWalkerWindow {
+public:
+    static constexpr int PathBufferSize = 81;  // 80 characters and NUL
+
+    TFileWindow(TWindowsObject* parent, const char* title);
+    ~TFileWindow() override;
+
+    DECLARE_RESPONSE_TABLE(TFileWindow);
+    const char* GetClassName() override { return "ZTWIN"; }
+    void GetWindowClass(WNDCLASS& wc) override;
+
+    // ---- state ----
+    std::int16_t rows = 1;         // lines per column
+    // Entries found by the last rescan. 32 bits: a directory may hold more
+    // than 32767 entries, and the cursor and column arithmetic must not wrap.
+    std::int32_t count = 0;
+    bool needRescan = true;        // the next paint rescans first
+    std::int16_t drive = 0;        // 1 = A:
+    char curDir[PathBufferSize] = {};  // the listed directory, also the caption
+    std::int32_t cursor = 0;       // index of the entry under the cursor bar
+    std::int32_t returned = 0;     // selection enumeration: names handed out
+    std::int32_t scanPosition = 0; // selection enumeration: where to go on, -1 = done
+    std::int16_t colWidth = 24;    // characters per column
+    std::int16_t displayMode = 1;  // 1 name and size; otherwise with the date (2 draws it)
+    std::int16_t columns = 0;      // visible columns: 0 until the first Layout, then fixed
+    bool dragging = false;
+    char workText[PathBufferSize] = {};  // face name, tree result, archive command lines
+    TFnameArray entries;
+    TFileWindowWalker walker;      // ".", "*.*", attribute mask 0x37
+
+    // ---- virtual operations (the archive window replaces them) ----
+    // Re-reads the listing into entries (directory order) and sets count.
+    virtual void Rescan();
+    virtual void ViewFile(const char* name);
+    virtual void CopyTo(const char* path);
+    virtual void MoveTo(const char* path);
+    virtual void PackTo(const char* path);
+
+    // ---- operations ----
+    // rows from the client height; columns only the first time.
+    void Layout();
+    // Caption, rescan, sort, cursor clamp, scroll to the cursor's page,
+    // invalidate (erasing when asked).
+    void Refresh(BOOL erase);
+    // 0, or -1 when the directory cannot be made current (nothing changes).
+    int ChangeDir(const char* path);
+    // As ChangeDir, reading the listing at once and putting the cursor on
+    // the entry called name.
+    int ChangeDirLocate(const char* path, const char* name);
+    // Paints the cell of one index into a device context that holds the display font.
+    void DrawLine(std::int32_t index, HDC dc);
+    // The marked entries, or the entry under the cursor when none is marked.
+    void ResetSelection();
+    char* NextSelected(char* name);
+    // Output mode or settings changed: cursor to 0, column width, units,
+    // repaint from column 0.
+    void Relayout();
+
+    // The page of columns that holds an index: its first column.
+    std::int32_t PageColumnOf(std::int32_t index) const;
+    // The scroller position: the first visible column.
+    std::int32_t FirstColumn() const;
+
+    // ---- responses ----
+    void WMCreate(TMessage& msg);
+    void WMSize(TMessage& msg);
+    void WMMDIActivate(TMessage& msg);
+    void WMPaint(TMessage& msg);
+    void WMKeyDown(TMessage& msg);
+
+    // ---- file commands (src/fileops, src/tree): menu commands 201-204, 206-208, 211, 212 ----
+    void DeleteCommand(TMessage& msg);
+    void CopyCommand(TMessage& msg);
+    void MoveCommand(TMessage& msg);
+    void RenameCommand(TMessage& msg);
+    void LogDiskCommand(TMessage& msg);
+    void TreeCommand(TMessage& msg);
+    void MakeDirCommand(TMessage& msg);
+    void AttrCommand(TMessage& msg);
+    void TimeCommand(TMessage& msg);
+
+    // ---- TWalkerWindow ----
+    TFnameArray& ListingEntries() override { return entries; }
+    void ShowCaption(const char* text) override;
+
+private:
+    // The key table (file_window_keys.cpp); clears redraw when the old
+    // cursor line must not be drawn again.
+    void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw);
+    void ScrollBack();
+    bool ScrollOn();
+    void EnterEntry();
+    void SelectDriveKey(int vk);
+    void HomeDirectoryKey();
+    void SettingsKey();
+    void SortKey();
+    void MaskKey();
+    void DebugBox();
+    // curDir = the current directory.
+    void TakeCurrentDirectory();
+    // Makes curDir current again on activation; a directory that has
+    // vanished gives way to its nearest existing parent.
+    void EnterCurrentDirectory();
+    // The scroller's range: the total number of columns.
+    void UpdateRange();
+};
