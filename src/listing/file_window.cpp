@@ -107,6 +107,15 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
     EV_MESSAGE(WM_PAINT, WMPaint),
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
+    EV_COMMAND(CM_DELETE, DeleteCommand),
+    EV_COMMAND(CM_COPY, CopyCommand),
+    EV_COMMAND(CM_MOVE, MoveCommand),
+    EV_COMMAND(CM_RENAME, RenameCommand),
+    EV_COMMAND(CM_LOGDISK, LogDiskCommand),
+    EV_COMMAND(CM_TREE, TreeCommand),
+    EV_COMMAND(CM_MAKEDIR, MakeDirCommand),
+    EV_COMMAND(CM_ATTR, AttrCommand),
+    EV_COMMAND(CM_TIME, TimeCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)

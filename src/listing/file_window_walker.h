@@ -22,6 +22,21 @@ public:
 
     static constexpr int DestinationSize = 82;
 
+    // ---- the file operations' hooks and copy buffer (src/fileops) ----
+    enum CopyMode { CopyFiles, MoveFiles };
+    // Delete: the entry, asking before a protected file while confirm is 1.
+    std::int16_t DeleteEntry();
+    // The locked copy buffer of `size` bytes or less (down to 2048), or null.
+    void* AllocCopyBuffer(std::uint32_t size);
+    void FreeCopyBuffer();
+    // Copies the entry to destination; the hook runs in copy mode. In move
+    // mode *copied tells whether the file was written whole.
+    std::int16_t CopyEntry();
+    std::int16_t CopyEntry(CopyMode mode, bool* copied);
+    // Move hooks: to another drive by copy and delete, on the same drive by rename.
+    std::int16_t MoveByCopy();
+    std::int16_t MoveByRename();
+
     TWalkerWindow& window;
     // 32 bits, not 16: a directory may hold more than 32767 entries, and the
     // index must neither wrap nor go negative.

@@ -1,0 +1,8 @@
+#include "fileops/attributes.h"
+
+#include "dialogs/attribute_dialog.h"
+#include "listing/file_window.h"
+
+void TFileWindow::AttrCommand(TMessage&) {
+    if (TApplication::Instance()->ExecDialog(new TAttributeDialog(*this, "DIALOG_7")) == IDOK) Refresh(FALSE);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Attr (TFileWindow::AttrCommand): the attribute dialog over the selected
+// entries, the window refreshed when it ends with OK.

@@ -1,0 +1,302 @@
+#include "fileops/copy_move.h"
+
+#include <cstring>
+#include <string>
+
+#include "dialogs/file_exist_dialog.h"
+#include "dialogs/line_input_dialog.h"
+#include "fileops/file_command.h"
+#include "platform/text/sjis.h"
+#include "tree/ask_directory.h"
+
+using sjis::operator""_sj;
+
+namespace {
+
+constexpr int NameSize = 82;
+
+const std::string& NewNamePrompt() {
+    static const std::string p = "変更する名前を入力してください"_sj;
+    return p;
+}
+
+// The source is newer when its date word is greater, or the dates are equal
+// and its time word is greater.
+bool newer(std::uint16_t srcDate, std::uint16_t srcTime, std::uint16_t dstDate, std::uint16_t dstTime) {
+    return srcDate > dstDate || (srcDate == dstDate && srcTime > dstTime);
+}
+
+bool dateTimeOf(const char* path, std::uint16_t& date, std::uint16_t& time) {
+    dos::HFILE f = dos::_lopen(path, dos::OF_READ);
+    if (f == dos::HFILE_ERROR) return false;
+    const bool ok = dos::getftime(f, &date, &time) == 0;
+    dos::_lclose(f);
+    return ok;
+}
+
+bool isDirectory(const char* path) {
+    unsigned attr = 0;
+    return dos::getfileattr(path, &attr) == dos::Ok && (attr & dos::Directory);
+}
+
+// A directory entry of a move: made before its contents (phase 2), the
+// emptied source removed after them (phase 1).
+std::int16_t moveDirectory(TFileWindowWalker& w, const char* target) {
+    if (w.phase == 1) {
+        const char* emptied = w.path[0] ? w.path : w.FullPath();
+        return dos::rmdir(emptied) == dos::Ok ? 0 : 1;
+    }
+    if (!target) return 1;
+    const int e = dos::mkdir(target);
+    return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
+}
+
+void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::CopyMode mode) {
+    TFileWindowWalker walker(window, 0);
+    if (!walker.SetDestination(destination)) return;
+    if (!walker.AllocCopyBuffer(CopyBufferSize)) return;
+    TDirWalker::Hook hook = TDirWalker::HookOf(&TFileWindowWalker::CopyEntry);
+    std::uint16_t directoryFlags = TDirWalker::PreOrder;
+    if (mode == TFileWindowWalker::MoveFiles) {
+        directoryFlags = TDirWalker::PreOrder | TDirWalker::PostOrder;
+        const bool otherDrive = destination[0] && destination[1] == ':' &&
+                                (static_cast<unsigned char>(destination[0]) & ~0x20u) - 64 !=
+                                    static_cast<unsigned>(window.drive);
+        hook = TDirWalker::HookOf(otherDrive ? &TFileWindowWalker::MoveByCopy : &TFileWindowWalker::MoveByRename);
+    }
+    window.ResetSelection();
+    walker.ResetAnswers(1);
+    char name[14];
+    while (window.NextSelected(name)) {
+        unsigned attr = 0;
+        if (dos::getfileattr(name, &attr) != dos::Ok) continue;  // vanished meanwhile
+        if (attr & dos::Directory) {
+            // Into itself or below itself the walk would meet what it makes:
+            // refused before anything is made.
+            if (dos::isWithin(walker.destination, name)) continue;
+            walker.Setup(name, "*.*", 0x37, directoryFlags);
+        } else {
+            walker.Setup("", name, 0x27, 0);
+        }
+        walker.Run(hook);
+    }
+    walker.FreeCopyBuffer();
+    window.Refresh(FALSE);
+}
+
+}  // namespace
+
+// ---- commands ---------------------------------------------------------------
+
+void TFileWindow::CopyCommand(TMessage&) {
+    static const std::string prompt = "コピー先のディレクトリ名を入力してください"_sj;
+    char destination[81] = "";
+    if (AskDirectory(*this, destination, "Copy File", prompt.c_str(), 0)) CopyTo(destination);
+}
+
+void TFileWindow::MoveCommand(TMessage&) {
+    static const std::string prompt = "移動先のディレクトリ名を入力してください"_sj;
+    char destination[81] = "";
+    if (AskDirectory(*this, destination, "Move File", prompt.c_str(), 2)) MoveTo(destination);
+}
+
+void TFileWindow::CopyTo(const char* path) { transfer(*this, path, TFileWindowWalker::CopyFiles); }
+void TFileWindow::MoveTo(const char* path) { transfer(*this, path, TFileWindowWalker::MoveFiles); }
+
+// ---- the copy buffer --------------------------------------------------------
+
+void* TFileWindowWalker::AllocCopyBuffer(std::uint32_t size) {
+    for (;;) {
+        bufferHandle = GlobalAlloc(GMEM_MOVEABLE, size);
+        if (bufferHandle) break;
+        if (size <= CopyBufferFloor) return nullptr;
+        size = size / 2 > CopyBufferFloor ? size / 2 : CopyBufferFloor;
+    }
+    bufferSize = size;
+    buffer = GlobalLock(bufferHandle);
+    return buffer;
+}
+
+void TFileWindowWalker::FreeCopyBuffer() {
+    if (!bufferHandle) return;
+    GlobalUnlock(bufferHandle);
+    GlobalFree(bufferHandle);
+    bufferHandle = nullptr;
+    buffer = nullptr;
+}
+
+// ---- hooks ------------------------------------------------------------------
+
+std::int16_t TFileWindowWalker::CopyEntry() { return CopyEntry(CopyFiles, nullptr); }
+
+std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
+    if (copied) *copied = false;
+    if (KeyDown(VK_ESCAPE)) return -1;
+    char source[NameSize];
+    std::strcpy(source, FullPath());
+    char target[NameSize];
+    // A target that would not fit is never cut: the entry fails.
+    bool fits = Join(target, destination, source, sizeof target);
+    if (entry.attrib & dos::Directory) {
+        if (!fits) return 1;
+        const int e = dos::mkdir(target);
+        return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
+    }
+    window.ShowCaption(source);
+    const dos::HFILE from = dos::_lopen(source, dos::OF_READ);
+    if (from == dos::HFILE_ERROR) {
+        MessageBox(GetFocus(), source, "Debug Box", MB_OK);
+        return 1;
+    }
+    // The text a new name is typed over: the source the first time, then
+    // what was typed last.
+    char name[NameSize];
+    std::strcpy(name, source);
+    for (;;) {
+        if (!fits) {
+            dos::_lclose(from);
+            return 0;
+        }
+        if (dos::access(target, 0) != 0) break;
+        // A directory of the target's name cannot be replaced by a file.
+        if (isDirectory(target)) {
+            dos::_lclose(from);
+            return 0;
+        }
+        if (confirm == 1) {
+            TFileExistDialog* ask =
+                new TFileExistDialog(&WindowOf(*this), *this, mode == MoveFiles ? "DIALOG_9" : "DIALOG_6");
+            if (TApplication::Instance()->ExecDialog(ask) != IDOK) {
+                dos::_lclose(from);
+                return -1;
+            }
+        }
+        if (KeyDown(VK_SHIFT)) confirm = 0;
+        if (choice == TFileExistDialog::Update || choice == TFileExistDialog::Overwrite) {
+            if (choice == TFileExistDialog::Update) {
+                std::uint16_t sd = 0, st = 0, td = 0, tt = 0;
+                dos::getftime(from, &sd, &st);
+                if (!dateTimeOf(target, td, tt)) {
+                    dos::_lclose(from);
+                    return 1;
+                }
+                if (!newer(sd, st, td, tt)) {
+                    dos::_lclose(from);
+                    return 0;
+                }
+            }
+            // The target is the source itself (its own directory, or the
+            // same file under another name): creating it would empty it.
+            if (dos::isWithin(target, source)) {
+                dos::_lclose(from);
+                return 0;
+            }
+            dos::setfileattr(target, dos::Archive);
+            break;
+        }
+        if (choice == TFileExistDialog::NewName) {
+            if (RunLineInput(&WindowOf(*this), "File Copy", NewNamePrompt().c_str(), name, 81, 0) != IDOK) {
+                dos::_lclose(from);
+                return 0;
+            }
+            fits = Join(target, destination, name, sizeof target);
+            continue;
+        }
+        dos::_lclose(from);
+        if (mode == MoveFiles) return -1;
+        return choice == TFileExistDialog::Skip && confirm == 0 ? -1 : 0;
+    }
+
+    const dos::HFILE to = dos::_lcreat(target, 0);
+    if (to == dos::HFILE_ERROR) {
+        dos::_lclose(from);
+        return 0;
+    }
+    unsigned attr = 0;
+    dos::getfileattr(source, &attr);
+    for (;;) {
+        const unsigned got = dos::_lread(from, buffer, bufferSize);
+        // A failed read is no byte count: the copy fails, the source stays.
+        if (got == static_cast<unsigned>(-1) || got > bufferSize) {
+            dos::_lclose(from);
+            dos::_lclose(to);
+            return 1;
+        }
+        if (got == 0) break;
+        if (dos::_lwrite(to, buffer, got) != got) {
+            dos::_lclose(from);
+            dos::_lclose(to);
+            return 1;
+        }
+    }
+    std::uint16_t date = 0, time = 0;
+    dos::getftime(from, &date, &time);
+    dos::setftime(to, date, time);
+    const long sourceSize = dos::_llseek(from, 0, 2);
+    const long targetSize = dos::_llseek(to, 0, 2);
+    dos::_lclose(from);
+    dos::_lclose(to);
+    if (sourceSize < 0 || sourceSize != targetSize) return 1;
+    dos::setfileattr(target, attr & ~dos::Directory);
+    if (copied) *copied = true;
+    return 0;
+}
+
+std::int16_t TFileWindowWalker::MoveByCopy() {
+    char source[NameSize];
+    std::strcpy(source, FullPath());
+    char target[NameSize];
+    const bool fits = Join(target, destination, source, sizeof target);
+    if (KeyDown(VK_ESCAPE)) return -1;
+    window.ShowCaption(source);
+    if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
+    bool copied = false;
+    const std::int16_t r = CopyEntry(MoveFiles, &copied);
+    if (r != 0) return -1;
+    // Only a copy written whole with the source's size lets the source go.
+    if (copied) {
+        dos::setfileattr(source, dos::Archive);
+        dos::unlink(source);
+    }
+    return 0;
+}
+
+std::int16_t TFileWindowWalker::MoveByRename() {
+    if (KeyDown(VK_ESCAPE)) return -1;
+    char source[NameSize];
+    std::strcpy(source, FullPath());
+    window.ShowCaption(source);
+    char target[NameSize];
+    bool fits = Join(target, destination, source, sizeof target);
+    if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
+    char name[NameSize];
+    std::strcpy(name, source);
+    for (;;) {
+        if (!fits) return 1;
+        if (dos::access(target, 0) != 0) return dos::rename(source, target) == dos::Ok ? 0 : 1;
+        if (confirm == 1) {
+            TFileExistDialog* ask = new TFileExistDialog(&WindowOf(*this), *this, "DIALOG_9");
+            if (TApplication::Instance()->ExecDialog(ask) != IDOK) return -1;
+        }
+        if (KeyDown(VK_SHIFT)) confirm = 0;
+        if (choice == TFileExistDialog::Update || choice == TFileExistDialog::Overwrite) {
+            if (choice == TFileExistDialog::Update) {
+                std::uint16_t sd = 0, st = 0, td = 0, tt = 0;
+                if (!dateTimeOf(source, sd, st) || !dateTimeOf(target, td, tt)) return 1;
+                if (!newer(sd, st, td, tt)) return 0;
+            }
+            // Deleting a target that is the source itself would lose the file.
+            if (dos::isWithin(target, source)) return 0;
+            // The target's attributes stay: a read-only target is not
+            // deleted, and the rename then fails.
+            dos::unlink(target);
+            return dos::rename(source, target) == dos::Ok ? 0 : 1;
+        }
+        if (choice == TFileExistDialog::NewName) {
+            if (RunLineInput(&WindowOf(*this), "File Move", NewNamePrompt().c_str(), name, 81, 2) != IDOK) return 0;
+            fits = Join(target, destination, name, sizeof target);
+            continue;
+        }
+        return 0;
+    }
+}

@@ -1,0 +1,80 @@
+#include "fileops/delete.h"
+
+#include <cstdio>
+#include <string>
+
+#include "fileops/file_command.h"
+#include "platform/text/sjis.h"
+
+using sjis::operator""_sj;
+
+namespace {
+
+const std::string& Title() {
+    static const std::string t = "File Delete";
+    return t;
+}
+
+const char* KindText(unsigned attr) {
+    static const std::string system = "システムファイル"_sj, hidden = "隠しファイル"_sj,
+                             readOnly = "リードオンリーファイル"_sj;
+    if (attr & dos::System) return system.c_str();
+    if (attr & dos::Hidden) return hidden.c_str();
+    return readOnly.c_str();
+}
+
+}  // namespace
+
+void TFileWindow::DeleteCommand(TMessage&) {
+    static const std::string askAll = "ファイルを削除してもよろしいですか"_sj;
+    static const std::string askDirectory = "ディレクトリです。削除しますか"_sj;
+    TFileWindowWalker deleter(*this, 0);
+    // A delete never goes through a link: removing a link removes the link.
+    deleter.followLinks = false;
+    if (AskOkCancel(HWindow, askAll.c_str(), Title().c_str()) == IDOK) {
+        ResetSelection();
+        deleter.ResetAnswers(1);
+        char name[14];
+        while (NextSelected(name)) {
+            unsigned attr = 0;
+            // An entry that vanished meanwhile is passed over.
+            if (dos::getfileattr(name, &attr) != dos::Ok) continue;
+            if (attr & dos::Directory) {
+                deleter.ResetAnswers(1);
+                if (AskOkCancel(HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
+                deleter.Setup(name, "*.*", 0x37, TDirWalker::PostOrder);
+            } else {
+                deleter.Setup("", name, 0x27, 0);
+            }
+            deleter.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
+        }
+    }
+    Refresh(FALSE);
+}
+
+std::int16_t TFileWindowWalker::DeleteEntry() {
+    if (KeyDown(VK_ESCAPE)) return -1;
+    const std::string p = FullPath();
+    if (p.empty()) return 0;
+    unsigned attr = 0;
+    // The walker's own attribute byte means nothing in the calls after a
+    // directory's contents; an entry that cannot be read is left alone.
+    if (dos::getfileattr(p.c_str(), &attr) != dos::Ok) return 0;
+    if (attr & dos::Directory) {
+        dos::setfileattr(p.c_str(), dos::Directory);
+        window.ShowCaption(p.c_str());
+        dos::rmdir(p.c_str());
+        return 0;
+    }
+    if (attr & (dos::ReadOnly | dos::Hidden | dos::System)) {
+        static const std::string question = "%sです。削除しますか"_sj;
+        char text[80];
+        std::snprintf(text, sizeof text, question.c_str(), KindText(attr));
+        if (confirm == 1 && AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return 0;
+        if (KeyDown(VK_SHIFT)) confirm = 0;
+    }
+    dos::setfileattr(p.c_str(), dos::Archive);
+    window.ShowCaption(p.c_str());
+    dos::unlink(p.c_str());
+    return 0;
+}

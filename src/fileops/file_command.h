@@ -1,0 +1,13 @@
+#pragma once
+// What the file commands share: the window a walker serves, seen as the
+// file window that owns the questions, and the program's texts.
+#include "listing/file_window.h"
+
+// The file window a command's walker was made for.
+TFileWindow& WindowOf(TFileWindowWalker& walker);
+
+// A question with OK and Cancel and the question icon, owned by `owner`.
+int AskOkCancel(HWND owner, const char* text, const char* title);
+
+// True while the key is held (GetKeyState negative).
+bool KeyDown(int vk);

@@ -1,0 +1,3 @@
+#pragma once
+// Make Dir (TFileWindow::MakeDirCommand): a directory name asked until DOS
+// makes it or the user cancels.

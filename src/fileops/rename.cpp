@@ -1,0 +1,25 @@
+#include "fileops/rename.h"
+
+#include <cstring>
+#include <string>
+
+#include "dialogs/line_input_dialog.h"
+#include "listing/file_window.h"
+#include "platform/text/sjis.h"
+
+using sjis::operator""_sj;
+
+void TFileWindow::RenameCommand(TMessage&) {
+    static const std::string prompt = "変更する名前を入力してください"_sj;
+    ResetSelection();
+    char name[14];
+    while (NextSelected(name)) {
+        char newName[14];
+        std::strcpy(newName, name);
+        // A refused name (taken, invalid) brings the prompt back with the text typed.
+        while (RunLineInput(this, "Rename", prompt.c_str(), newName, 13, 5) == IDOK &&
+               dos::rename(name, newName) != dos::Ok) {
+        }
+    }
+    Refresh(FALSE);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Rename (TFileWindow::RenameCommand): a new name asked for each selected
+// entry, asked again while DOS refuses it.

@@ -1,0 +1,3 @@
+#pragma once
+// Time (TFileWindow::TimeCommand): the timestamp dialog over the selected
+// files, the window refreshed when it ends with OK.
