@@ -1,0 +1,126 @@
+// Cursor movement, paging and the scroller in whole columns.
+#include <string>
+
+#include "listing/file_window_fixture.h"
+
+namespace {
+
+class FileWindowScroll : public FileWindowTest {
+protected:
+    // n files in the root of D: (a root lists no "." or "..").
+    TFileWindow* listing(int n, int rows, int columns, int extra = 0) {
+        for (int i = 0; i < n; ++i) makeFile('D', "F" + std::to_string(1000 + i) + ".TXT", "x");
+        return open("D:\\", rows, columns, extra);
+    }
+};
+
+TEST_F(FileWindowScroll, RangeCountsColumnsOfRows) {
+    struct Case {
+        int count, rows;
+        long range;
+    } cases[] = {{40, 20, 2}, {41, 20, 3}, {100, 20, 5}, {1, 20, 1}};
+    for (const Case& c : cases) {
+        TFileWindow* w = listing(c.count, c.rows, 3);
+        grab(w);
+        EXPECT_EQ(w->count, c.count);
+        EXPECT_EQ(w->Scroller->XRange, c.range) << c.count << " entries";
+        w->ShutDownWindow();
+        owltest::ProcessEvents();
+        for (int i = 0; i < c.count; ++i) ::remove(path('D', "F" + std::to_string(1000 + i) + ".TXT").c_str());
+    }
+}
+
+// Each case: where the cursor and the first visible column are, a key, and
+// where they are afterwards (100 entries, 20 rows, 3 columns; 45 entries for
+// the Right cases).
+TEST_F(FileWindowScroll, MovesAndPagesByWholePagesOfColumns) {
+    struct Case {
+        const char* what;
+        int count, cursor, first, vk, wantCursor, wantFirst;
+    } cases[] = {
+        {"Down within the page", 100, 5, 0, VK_DOWN, 6, 0},
+        {"Down off the page scrolls a whole page", 100, 59, 0, VK_DOWN, 60, 3},
+        {"Up off the page scrolls back a page", 100, 60, 3, VK_UP, 59, 0},
+        {"Up at the first entry", 100, 0, 0, VK_UP, 0, 0},
+        {"Down at the last entry", 100, 99, 3, VK_DOWN, 99, 3},
+        {"Left by a column", 100, 65, 3, VK_LEFT, 45, 0},
+        {"Left in the first column", 100, 5, 0, VK_LEFT, 5, 0},
+        {"Right past the end does nothing", 45, 30, 0, VK_RIGHT, 30, 0},
+        {"Right into the partly filled column", 45, 24, 0, VK_RIGHT, 44, 0},
+        {"Right off the page", 100, 45, 0, VK_RIGHT, 65, 3},
+        {"Comma: top of the first visible column", 100, 77, 3, VK_OEM_COMMA, 60, 3},
+        {"Period: last entry of the page", 100, 5, 0, VK_OEM_PERIOD, 59, 0},
+        {"Period on the last, partly filled page", 100, 61, 3, VK_OEM_PERIOD, 99, 3},
+    };
+    int made = 0;
+    TFileWindow* w = nullptr;
+    for (const Case& c : cases) {
+        if (c.count != made) {
+            if (w) w->ShutDownWindow();
+            owltest::ProcessEvents();
+            for (int i = made; i < c.count; ++i) makeFile('D', "F" + std::to_string(1000 + i) + ".TXT", "x");
+            for (int i = c.count; i < made; ++i) ::remove(path('D', "F" + std::to_string(1000 + i) + ".TXT").c_str());
+            made = c.count;
+            w = open("D:\\", 20, 3);
+            grab(w);
+        }
+        w->cursor = c.cursor;
+        w->Scroller->ScrollTo(c.first, 0);
+        key(w, c.vk);
+        EXPECT_EQ(w->cursor, c.wantCursor) << c.what;
+        EXPECT_EQ(w->FirstColumn(), c.wantFirst) << c.what;
+    }
+}
+
+TEST_F(FileWindowScroll, RefreshShowsThePageOfTheCursor) {
+    TFileWindow* w = listing(100, 20, 3);
+    grab(w);
+    w->cursor = 65;
+    w->Refresh(FALSE);
+    EXPECT_EQ(w->FirstColumn(), 3);
+    // A cursor left beyond a listing that shrank goes to its last entry.
+    for (int i = 50; i < 100; ++i) ::remove(path('D', "F" + std::to_string(1000 + i) + ".TXT").c_str());
+    w->cursor = 99;
+    w->Refresh(FALSE);
+    EXPECT_EQ(w->cursor, 49);
+    EXPECT_EQ(w->FirstColumn(), 0);
+}
+
+// One column more than the visible ones is painted, so that a partly
+// visible column at the right edge is filled; cells past the listing are black.
+TEST_F(FileWindowScroll, PaintFillsThePartlyVisibleColumn) {
+    TFileWindow* w = listing(100, 20, 3, 12 * charWidth);
+    owltest::Image img = grab(w);
+    const int unit = 24 * charWidth;
+    const RECT fourth{3 * unit, 0, img.Width(), 20 * lineHeight};
+    EXPECT_GT(img.Count(fourth, RGB(255, 255, 0)), 0) << "entries 60..79 drawn in the fourth column";
+    // At the last page, the cells beyond entry 99 are black.
+    w->Scroller->ScrollTo(3, 0);
+    img = grab(w);
+    const RECT empty{unit, 0, 2 * unit, 20 * lineHeight};  // column of entries 80..99 at p=3 is the 2nd
+    EXPECT_GT(img.Count(empty, RGB(255, 255, 0)), 0);
+    const RECT beyond{2 * unit, 0, 3 * unit, 20 * lineHeight};
+    EXPECT_EQ(img.Count(beyond, RGB(0, 0, 0)), unit * 20 * lineHeight);
+}
+
+// A window made narrower keeps its number of columns; paging still moves by it.
+TEST_F(FileWindowScroll, ColumnsAreFixedAfterTheFirstLayout) {
+    TFileWindow* w = listing(200, 20, 3);
+    grab(w);
+    RECT outer;
+    GetWindowRect(w, &outer);
+    MoveWindow(w, 0, 0, (outer.right - outer.left) / 2, outer.bottom - outer.top, TRUE);
+    owltest::ProcessEvents();
+    EXPECT_EQ(w->columns, 3);
+    w->cursor = 59;
+    key(w, VK_DOWN);
+    EXPECT_EQ(w->FirstColumn(), 3);
+    // Output modes change the column width, never the number of columns.
+    key(w, '2', true);
+    EXPECT_EQ(w->colWidth, 39);
+    EXPECT_EQ(w->columns, 3);
+    EXPECT_EQ(w->cursor, 0);
+    EXPECT_EQ(w->FirstColumn(), 0);
+}
+
+}  // namespace
