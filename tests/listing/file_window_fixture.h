@@ -40,14 +40,15 @@ protected:
 
     // Makes dosPath current and opens a window on it whose client area holds
     // `rows` lines and `columns` whole columns plus `extra` pixels.
-    TFileWindow* open(const char* dosPath, int rows = 20, int columns = 3, int extra = 0) {
+    template <class W = TFileWindow>
+    W* open(const char* dosPath, int rows = 20, int columns = 3, int extra = 0) {
         EXPECT_EQ(dos::chdir(dosPath), 0) << dosPath;
         if (dosPath[1] == ':') {
             unsigned n;
             dos::setdrive(static_cast<unsigned>((dosPath[0] & ~0x20) - 'A' + 1), &n);
         }
         if (extraW < 0) measureFrame();
-        auto* w = new TFileWindow(frame, "ZT");
+        auto* w = new W(frame, "ZT");
         w->Attr.X = 0;
         w->Attr.Y = 0;
         w->Attr.W = columns * 24 * charWidth + extra + extraW;
