@@ -71,7 +71,6 @@ TEST_F(Delete, TheCursorEntryAloneAndNeverTheParent) {
     };
     for (const Case& c : cases) {
         makeFile('D', "W/A.TXT");
-        if (frame) frame->ShutDownWindow();
         Open("D:\\W");
         PutCursorOn(c.cursor);
         owltest::Script script;

@@ -41,6 +41,10 @@ protected:
 
     // A frame whose file window lists the DOS directory `dir` ("D:\SRC").
     TFileWindow& Open(const char* dir) {
+        if (frame) {
+            frame->ShutDownWindow();
+            owltest::ProcessEvents();
+        }
         unsigned n = 0;
         EXPECT_EQ(dos::setdrive(static_cast<unsigned>(dir[0] & ~0x20) - 64, &n), 0);
         EXPECT_EQ(dos::chdir(dir), 0) << dir;
