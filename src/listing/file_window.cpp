@@ -116,6 +116,8 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_COMMAND(CM_MAKEDIR, MakeDirCommand),
     EV_COMMAND(CM_ATTR, AttrCommand),
     EV_COMMAND(CM_TIME, TimeCommand),
+    EV_COMMAND(CM_VIEW, ViewCommand),
+    EV_COMMAND(CM_RUN, RunCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)
@@ -213,6 +215,10 @@ void TFileWindow::UpdateRange() { Scroller->SetRange((count - 1) / rows + 1, 1);
 void TFileWindow::Refresh(BOOL erase) {
     SetCaption(curDir);
     Rescan();
+    // The listing has just been read: a paint still asked to read it again
+    // would only read the same entries once more (a new window would read a
+    // large directory twice) and undo the sort below.
+    needRescan = false;
     if (count == 0 || columns == 0) return;
     if (entries.sortCode() != SortNone) {
         entries.selectComparator();

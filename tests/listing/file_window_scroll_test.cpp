@@ -124,3 +124,21 @@ TEST_F(FileWindowScroll, ColumnsAreFixedAfterTheFirstLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refresh reads the listing and sorts it; a paint that was still asked to
+// read the listing must not read it again and undo the sort.
+TEST_F(FileWindowScroll, RefreshedListingStaysSortedAtTheNextPaint) {
+    TFileWindow* w = listing(30, 20, 3);
+    grab(w);
+    w->entries.setSortCode(SortByName | SortDown);
+    w->needRescan = true;  // as a drive chosen by digit leaves it
+    w->Refresh(TRUE);
+    grab(w);
+    EXPECT_FALSE(w->needRescan);
+    EXPECT_STREQ(w->entries.at(0).name, "F1029.TXT");
+    EXPECT_STREQ(w->entries.at(29).name, "F1000.TXT");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Figures of the file window: a cursor key in a listing of 100,000 entries
+# against one of 100 entries (only the two changed cells are repainted), and
+# opening and painting a window on 100,000 entries against listing them alone.
+set -euo pipefail
+build="${RUKAN_BUILD:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+export QT_QPA_PLATFORM=offscreen
+entries=100000
+
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base=/tmp
+work=$(mktemp -d "$base/rukan-bench-window.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/data/BIG" "$work/data/SMALL" "$work/home/dosdevices"
+(cd "$work/data/BIG" && seq -f 'F%06g.DAT' 1 $entries | xargs touch)
+(cd "$work/data/SMALL" && seq -f 'F%06g.DAT' 1 100 | xargs touch)
+ln -s "$work/data" "$work/home/dosdevices/r:"
+export RUKAN_HOME="$work/home"
+
+# Qt's notes on stderr are kept for a failure.
+run() { "$build/bench/bench_window" "$@" 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }; }
+small=$(run key 'R:\SMALL' 2000)
+big=$(run key 'R:\BIG' 2000)
+small_s=$(awk '{ print $2 }' <<<"$small")
+big_s=$(awk '{ print $2 }' <<<"$big")
+echo "# cursor key: $(awk -v s="$small_s" 'BEGIN { printf "%.1f", s * 1e6 }') us at 100 entries, $(awk -v s="$big_s" 'BEGIN { printf "%.1f", s * 1e6 }') us at $entries"
+awk -v a="$big_s" -v b="$small_s" 'BEGIN { printf "key-100k: ratio %.2f (100k/100)\n", a / b }'
+
+open=$(run open 'R:\BIG' 3)
+listing_s=$(awk '/^listing/ { print $2 }' <<<"$open")
+window_s=$(awk '/^window/ { print $2 }' <<<"$open")
+echo "# $entries entries: listing alone $(awk -v s="$listing_s" 'BEGIN { printf "%d", s * 1000 }') ms, window opened and painted $(awk -v s="$window_s" 'BEGIN { printf "%d", s * 1000 }') ms"
+awk -v a="$window_s" -v b="$listing_s" 'BEGIN { printf "open-100k: ratio %.2f (window/listing)\n", a / b }'
