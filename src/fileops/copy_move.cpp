@@ -207,37 +207,39 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
         return choice == TFileExistDialog::Skip && confirm == 0 ? -1 : 0;
     }
 
-    const dos::HFILE to = dos::_lcreat(target, 0);
+    // The source's attributes are those its directory search found. The
+    // copy is created with them (a read-only one stays writable through its
+    // handle), which saves setting them by name afterwards; a copy that
+    // fails is put back to archive only, as a plain new file.
+    const unsigned attr = entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
+    const dos::HFILE to = dos::_lcreat(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System)));
     if (to == dos::HFILE_ERROR) {
         dos::_lclose(from);
         return 0;
     }
-    unsigned attr = 0;
-    dos::getfileattr(source, &attr);
+    auto fail = [&] {
+        dos::_lclose(from);
+        dos::_lclose(to);
+        if (attr != dos::Archive) dos::setfileattr(target, dos::Archive);
+        return std::int16_t{1};
+    };
     for (;;) {
         const unsigned got = dos::_lread(from, buffer, bufferSize);
         // A failed read is no byte count: the copy fails, the source stays.
-        if (got == static_cast<unsigned>(-1) || got > bufferSize) {
-            dos::_lclose(from);
-            dos::_lclose(to);
-            return 1;
-        }
+        if (got == static_cast<unsigned>(-1) || got > bufferSize) return fail();
         if (got == 0) break;
-        if (dos::_lwrite(to, buffer, got) != got) {
-            dos::_lclose(from);
-            dos::_lclose(to);
-            return 1;
-        }
+        if (dos::_lwrite(to, buffer, got) != got) return fail();
     }
     std::uint16_t date = 0, time = 0;
     dos::getftime(from, &date, &time);
     dos::setftime(to, date, time);
     const long sourceSize = dos::_llseek(from, 0, 2);
     const long targetSize = dos::_llseek(to, 0, 2);
+    if (sourceSize < 0 || sourceSize != targetSize) return fail();
     dos::_lclose(from);
     dos::_lclose(to);
-    if (sourceSize < 0 || sourceSize != targetSize) return 1;
-    dos::setfileattr(target, attr & ~dos::Directory);
+    // Creation always adds archive: a source without it is matched by name.
+    if (!(attr & dos::Archive)) dos::setfileattr(target, attr);
     if (copied) *copied = true;
     return 0;
 }

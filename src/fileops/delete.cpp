@@ -56,12 +56,15 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
     if (KeyDown(VK_ESCAPE)) return -1;
     const std::string p = FullPath();
     if (p.empty()) return 0;
-    unsigned attr = 0;
-    // The walker's own attribute byte means nothing in the calls after a
-    // directory's contents; an entry that cannot be read is left alone.
-    if (dos::getfileattr(p.c_str(), &attr) != dos::Ok) return 0;
+    // A file's attributes are those its search found; a directory's are
+    // read again, as the walker's byte means nothing in the calls after a
+    // directory's contents. An entry that cannot be read is left alone.
+    unsigned attr = entry.attrib;
+    if ((attr & dos::Directory) && dos::getfileattr(p.c_str(), &attr) != dos::Ok) return 0;
+    // Attributes already as they must be for DOS to remove the entry are
+    // not set again.
     if (attr & dos::Directory) {
-        dos::setfileattr(p.c_str(), dos::Directory);
+        if (attr != dos::Directory) dos::setfileattr(p.c_str(), dos::Directory);
         window.ShowCaption(p.c_str());
         dos::rmdir(p.c_str());
         return 0;
@@ -73,7 +76,7 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
         if (confirm == 1 && AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return 0;
         if (KeyDown(VK_SHIFT)) confirm = 0;
     }
-    dos::setfileattr(p.c_str(), dos::Archive);
+    if (attr != dos::Archive) dos::setfileattr(p.c_str(), dos::Archive);
     window.ShowCaption(p.c_str());
     dos::unlink(p.c_str());
     return 0;
