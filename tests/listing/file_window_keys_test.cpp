@@ -175,6 +175,26 @@ TEST_F(FileWindowKeys, EmptyListingTakesOnlyLYAndPlainDigits) {
     EXPECT_TRUE(script.Errors().empty());
 }
 
+// A digit picks a drive by number; one that is not ready asks, and Cancel
+// leaves the window on the drive that is current, captioned with what it lists.
+TEST_F(FileWindowKeys, DigitsSelectDrivesThroughTheReadinessCheck) {
+    TFileWindow* w = open("D:\\WORK");
+    key(w, '5');
+    EXPECT_EQ(w->drive, 5);
+    EXPECT_STREQ(w->curDir, "E:\\");
+    EXPECT_EQ(w->cursor, 0);
+    removeDrive('F');
+    owltest::Script script;
+    script.MessageBox(IDOK).MessageBox(IDCANCEL);
+    key(w, '6');
+    EXPECT_EQ(script.Log().size(), 2u);
+    EXPECT_EQ(w->drive, 5);
+    EXPECT_STREQ(w->curDir, "E:\\");
+    char caption[90];
+    GetWindowText(w, caption, sizeof caption);
+    EXPECT_STREQ(caption, "E:\\");
+}
+
 TEST_F(FileWindowKeys, SlashGoesHomeAcrossDrives) {
     makeDir('E', "HOMEDIR");
     WritePrivateProfileString("RUKAN", "HOME", "E:\\HOMEDIR", SettingsFile);

@@ -51,6 +51,8 @@ TEST_F(FileWindowScroll, MovesAndPagesByWholePagesOfColumns) {
         {"Comma: top of the first visible column", 100, 77, 3, VK_OEM_COMMA, 60, 3},
         {"Period: last entry of the page", 100, 5, 0, VK_OEM_PERIOD, 59, 0},
         {"Period on the last, partly filled page", 100, 61, 3, VK_OEM_PERIOD, 99, 3},
+        // The scroll bar can page past the listing; the cursor stays on an entry.
+        {"Comma with the listing scrolled past its end", 100, 10, 5, VK_OEM_COMMA, 99, 5},
     };
     int made = 0;
     TFileWindow* w = nullptr;
