@@ -1,12 +1,14 @@
 // The program's entry.
 #include "app/filer_application.h"
 #include "app/history_store.h"
+#include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "platform/lha/lha.h"
 #include "resources/frame_resources.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow) {
     int exitCode;
+    SeedCaptureDirectory();
     {
         TFilerApplication app("RUKAN", instance, prevInstance, cmdLine, cmdShow);
         RegisterFrameResources();

@@ -8,6 +8,7 @@
 
 DEFINE_RESPONSE_TABLE(TMainFrame, TMDIFrame)
     EV_MESSAGE(WM_CREATE, WMCreate),
+    EV_MESSAGE(WM_ACTIVATE, WMActivate),
 END_RESPONSE_TABLE;
 
 TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "COMMANDS") {

@@ -23,4 +23,6 @@ public:
     TWindowsObject* CreateChild() override;
 
     void WMCreate(TMessage& msg);
+    // Activation shows captured command output (src/fileops/run_command.cpp).
+    void WMActivate(TMessage& msg);
 };

@@ -126,6 +126,10 @@ public:
     void AttrCommand(TMessage& msg);
     void TimeCommand(TMessage& msg);
 
+    // ---- viewing and running (src/fileops): menu commands 205 and 209 ----
+    void ViewCommand(TMessage& msg);
+    void RunCommand(TMessage& msg);
+
     // ---- TWalkerWindow ----
     TFnameArray& ListingEntries() override { return entries; }
     void ShowCaption(const char* text) override;

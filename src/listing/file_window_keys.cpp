@@ -11,6 +11,7 @@
 #include "dialogs/sort_dialog.h"
 #include "fileops/select_drive.h"
 #include "listing/file_window.h"
+#include "listing/open_file_entry.h"
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"
 
@@ -150,7 +151,7 @@ void TFileWindow::DispatchKey(int vk, bool shift, bool ctrl, bool& redraw) {
         MaskKey();
         return;
     case 'E':
-        // Editing the entry comes with the commands that start programs.
+        EditKey(*this, entries.at(cursor));
         return;
     case 'Z':
         DebugBox();
@@ -185,7 +186,7 @@ void TFileWindow::EnterEntry() {
     if (cursor < 0 || cursor >= count) return;
     const TFname& e = entries.at(cursor);
     if (!(e.attr & dos::Directory)) {
-        // Opening a file comes with the commands that view and run files.
+        OpenFileEntry(*this, e);
         return;
     }
     if (isDotName(e.name)) ChangeDirLocate(e.name, BaseName(curDir));

@@ -1,8 +1,6 @@
-// The file window's transfer operations. Viewing and packing come with
-// their own commands; until those exist the operations do nothing, and the
-// commands that would call them are not answered. Copying and moving are in
-// src/fileops/copy_move.cpp.
+// The file window's transfer operations. Packing comes with its own
+// command; until that exists the operation does nothing. Copying and moving
+// are in src/fileops/copy_move.cpp, viewing in src/fileops/view_file.cpp.
 #include "listing/file_window.h"
 
-void TFileWindow::ViewFile(const char*) {}
 void TFileWindow::PackTo(const char*) {}

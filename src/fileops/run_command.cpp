@@ -1,0 +1,110 @@
+#include "fileops/run_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/main_frame.h"
+#include "app/settings.h"
+#include "dialogs/line_input_dialog.h"
+#include "listing/file_window.h"
+#include "listing/path_helpers.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/exec.h"
+#include "platform/memory/global_memory.h"
+#include "platform/profile/profile.h"
+#include "platform/text/sjis.h"
+#include "viewer/viewer_window.h"
+
+using sjis::operator""_sj;
+
+namespace {
+
+constexpr int PathBuffer = 82;
+constexpr int LineBuffer = 80;  // the Run line: 79 characters and NUL
+
+}  // namespace
+
+const char* ExtensionOf(const char* name) {
+    const std::size_t dot = sjis::findFirst(name, '.');
+    return dot == std::string_view::npos ? "" : name + dot + 1;
+}
+
+std::string ExpandCarets(const char* line, const char* name) {
+    const std::size_t dot = sjis::findFirst(name, '.');
+    const std::string base(name, dot == std::string_view::npos ? std::strlen(name) : dot);
+    // The expanded line is built apart: every caret may grow it by as many
+    // characters as the base has, more than any fixed line holds. The search
+    // goes on after each inserted base, which may hold a "^" of its own.
+    std::string expanded = line;
+    for (std::size_t at = 0; (at = sjis::findFirst(expanded, '^', at)) != std::string::npos;) {
+        expanded.replace(at, 1, base);
+        at += base.size();
+    }
+    return expanded;
+}
+
+void EditFile(const char* name) {
+    const std::string line = std::string(Settings.editor) + " " + name;
+    WinExec(line.c_str(), SW_SHOWNORMAL);
+}
+
+bool LaunchAssociated(const char* extension, const char* name) {
+    char value[LineBuffer];
+    GetProfileString("Extensions", extension, "", value, sizeof value);
+    if (!value[0]) return false;
+    WinExec(ExpandCarets(value, name).c_str(), SW_SHOWNORMAL);
+    return true;
+}
+
+bool CaptureFile(const char* directory, const char* name, char* path) {
+    if (!directory[0]) {
+        std::snprintf(path, PathBuffer, "%s", name);
+        return true;
+    }
+    return JoinPath(directory, name, path, PathBuffer);
+}
+
+void TFileWindow::RunCommand(TMessage&) {
+    static const std::string prompt = "実行するコマンドを指定してください"_sj;
+    char line[LineBuffer] = "";
+    if (cursor >= 0 && cursor < count) std::snprintf(line, sizeof line, "%s", entries.at(cursor).name);
+    if (RunLineInput(this, "Run Exe", prompt.c_str(), line, sizeof line, 1) != IDOK) return;
+    if (!EndsWithChar(line, '>')) {
+        WinExec(line, SW_SHOWNORMAL);
+        return;
+    }
+    char directory[81];
+    GetPrivateProfileString("RUKAN", "TEMP", "\\windows\\temp", directory, sizeof directory, SettingsFile);
+    char batch[PathBuffer], capture[PathBuffer];
+    if (!CaptureFile(directory, "stdout.bat", batch) || !CaptureFile(directory, "stdout.tmp", capture)) return;
+    std::FILE* file = dos::fopen(batch, "w");
+    if (!file) return;
+    const std::string command = std::string(line) + capture;
+    std::fputs(command.c_str(), file);
+    std::fclose(file);
+    WinExec(batch, SW_SHOWNORMAL);
+}
+
+void CheckCapturedOutput(TMainFrame* frame) {
+    char capture[PathBuffer], batch[PathBuffer];
+    if (!CaptureFile(frame->tempDir, "stdout.tmp", capture) || dos::access(capture, 0) != dos::Ok) return;
+    GlobalCompact(TViewerWindow::BlockSize);
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize))
+        frame->GetApplication()->MakeWindow(new TTempViewerWindow(frame, capture, block, capture));
+    if (CaptureFile(frame->tempDir, "stdout.bat", batch)) dos::unlink(batch);
+}
+
+void TMainFrame::WMActivate(TMessage& msg) {
+    if (msg.WParam) CheckCapturedOutput(this);
+    TMDIFrame::WMActivate(msg);
+}
+
+void SeedCaptureDirectory() {
+    char windows[PathBuffer], settings[PathBuffer], temp[PathBuffer];
+    if (GetWindowsDirectory(windows, sizeof windows) >= static_cast<int>(sizeof windows)) return;
+    if (!JoinPath(windows, SettingsFile, settings) || !JoinPath(windows, "TEMP", temp)) return;
+    if (dos::access(settings, 0) == dos::Ok) return;
+    WritePrivateProfileString("RUKAN", "TEMP", temp, SettingsFile);
+}
+

@@ -1,0 +1,37 @@
+#pragma once
+// Starting other programs: the Run line (TFileWindow::RunCommand, with the
+// capture of a line ending in ">"), the editor, the program associated with
+// an extension in WIN.INI, and the captured output shown when the frame is
+// next activated. Launching never waits and never reports a failure.
+#include <string>
+
+class TMainFrame;
+
+// The text after the first "." of a name, or "" when it has none.
+const char* ExtensionOf(const char* name);
+
+// The command line with every "^" replaced by the name's part before its
+// first "." (the whole name when it has none).
+std::string ExpandCarets(const char* line, const char* name);
+
+// The editor setting with the name: "%s %s".
+void EditFile(const char* name);
+
+// The association of the extension in WIN.INI's [Extensions], its carets
+// expanded with the name, started; false when there is none.
+bool LaunchAssociated(const char* extension, const char* name);
+
+// A capture file ("stdout.bat", "stdout.tmp") in the capture directory: the
+// name alone when the directory is empty. False (and "") when the path would
+// not fit its 82-byte buffer.
+bool CaptureFile(const char* directory, const char* name, char* path);
+
+// Shows "stdout.tmp" of the frame's tempDir in a temporary viewer, when it
+// exists, and removes "stdout.bat".
+void CheckCapturedOutput(TMainFrame* frame);
+
+// A first start (no rukan.ini in the Windows directory) points "TEMP" at
+// the Windows directory's TEMP, which always exists, so that a line ending
+// in ">" works from whatever directory the user starts in. The built-in
+// default, "\windows\temp", names a directory of the current drive only.
+void SeedCaptureDirectory();

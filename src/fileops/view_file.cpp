@@ -1,0 +1,34 @@
+// Viewing files of a file window: the external viewer when one is set,
+// otherwise a viewer window per file; the View command views the selection.
+#include <string>
+
+#include "app/settings.h"
+#include "listing/file_window.h"
+#include "listing/path_helpers.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/exec.h"
+#include "platform/memory/global_memory.h"
+#include "viewer/viewer_window.h"
+
+void TFileWindow::ViewFile(const char* name) {
+    char path[82];
+    if (!JoinPath(curDir, name, path)) return;
+    // A file that vanished since the listing is not there to view.
+    unsigned attr = 0;
+    if (dos::getfileattr(path, &attr) != dos::Ok || (attr & dos::Directory)) return;
+    if (Settings.viewer[0]) {
+        const std::string line = std::string(Settings.viewer) + " " + path;
+        WinExec(line.c_str(), SW_SHOWNORMAL);
+        return;
+    }
+    GlobalCompact(TViewerWindow::BlockSize);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize);
+    if (!block) return;
+    GetApplication()->MakeWindow(new TViewerWindow(Parent, path, block));
+}
+
+void TFileWindow::ViewCommand(TMessage&) {
+    char name[13];
+    ResetSelection();
+    while (NextSelected(name)) ViewFile(name);
+}
