@@ -116,6 +116,8 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_COMMAND(CM_MAKEDIR, MakeDirCommand),
     EV_COMMAND(CM_ATTR, AttrCommand),
     EV_COMMAND(CM_TIME, TimeCommand),
+    EV_COMMAND(CM_VIEW, ViewCommand),
+    EV_COMMAND(CM_RUN, RunCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)
