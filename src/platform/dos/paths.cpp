@@ -129,8 +129,12 @@ int resolve(const char* path, Want want, Resolved& out) {
             child.append(table->hostName(static_cast<std::uint32_t>(idx)));
         }
         if (!last) {
+            // The next step's table lookup stats the directory and refuses
+            // anything else, so it is checked here only when no lookup
+            // follows (the last component is a search pattern).
+            const bool lookupFollows = !(k + 2 == out.parts.size() && want == Want::Pattern);
             struct stat st;
-            if (!present || ::stat(child.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            if (!present || (!lookupFollows && (::stat(child.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))))
                 return PathNotFound;
             if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
             host = std::move(child);
