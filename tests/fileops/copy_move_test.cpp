@@ -445,3 +445,25 @@ TEST_F(CopyMoveFaults, TheCopyBufferShrinksDownToItsFloorAndOtherwiseNothingHapp
         }
     }
 }
+
+TEST_F(CopyMoveFaults, VanishedSourcesAndUnreadableDirectoriesAreSkipped) {
+    makeFile('D', "W/GONE.TXT", "g");
+    makeFile('D', "W/DIR/A.TXT", "a");
+    makeFile('D', "W/DIR/SUB/B.TXT", "b");
+    makeFile('D', "W/LAST.TXT", "l");
+    makeDir('E', "DST");
+    Open("D:\\W");
+    Mark({"GONE.TXT", "DIR", "LAST.TXT"});
+    ::remove(path('D', "W/GONE.TXT").c_str());  // removed behind the listing's back
+    dos::faults::failPath("SUB\\*.*", dos::faults::Find, dos::AccessDenied);
+    owltest::Script script;
+    answerLine(script, "E:\\DST");
+    Press('C');
+    dos::faults::clear();
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_FALSE(exists(path('E', "DST/GONE.TXT")));
+    EXPECT_EQ(readFile(path('E', "DST/DIR/A.TXT")), "a");
+    EXPECT_TRUE(exists(path('E', "DST/DIR/SUB")));         // made, its unreadable contents counted as none
+    EXPECT_FALSE(exists(path('E', "DST/DIR/SUB/B.TXT")));
+    EXPECT_EQ(readFile(path('E', "DST/LAST.TXT")), "l");
+}
