@@ -1,0 +1,102 @@
+// Starting programs never blocks: WinExec of a program that sleeps for a
+// minute against one of /bin/true, and a key handled by a file window right
+// after each start (the frame stays responsive).
+//
+//   bench_launch RUNS     median seconds of "true" and "sleep": the WinExec
+//                         call, then the key after it
+//
+// RUKAN_HOME must name a scratch installation. Runs headless
+// (QT_QPA_PLATFORM=offscreen). The sleepers it started are ended at the end.
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "listing/file_window.h"
+#include "platform/exec/exec.h"
+#include "platform/owl/owl.h"
+#include "platform/owl/testing.h"
+#include "resources/frame_resources.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The processes this program started that still run: its children.
+std::vector<pid_t> children() {
+    std::vector<pid_t> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return found;
+    while (dirent* e = ::readdir(proc)) {
+        const pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid())
+            found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+    TApplication app("BENCH");
+    RegisterFrameResources();
+    MakeSharedDrawingResources();
+    auto* frame = new TMDIFrame("BENCH", "COMMANDS");
+    frame->Attr.W = 800;
+    frame->Attr.H = 600;
+    app.MakeWindow(frame);
+    frame->Show(SW_SHOWNORMAL);
+    owltest::ProcessEvents();
+    auto* window = new TFileWindow(frame, "ZT");
+    app.MakeWindow(window);
+    owltest::Grab(window);
+
+    std::vector<double> start[2], key[2];
+    const char* lines[2] = {"true", "sleep 60"};
+    for (int r = 0; r < 2 * runs; ++r) {
+        const int which = r % 2;
+        const auto t0 = Clock::now();
+        if (WinExec(lines[which], SW_SHOWNORMAL) <= 31) {
+            std::fprintf(stderr, "bench_launch: cannot start %s\n", lines[which]);
+            return 1;
+        }
+        const auto t1 = Clock::now();
+        owltest::PressKey(window, r % 4 < 2 ? VK_DOWN : VK_UP);
+        owltest::ProcessEvents();
+        const auto t2 = Clock::now();
+        start[which].push_back(seconds(t0, t1));
+        key[which].push_back(seconds(t1, t2));
+    }
+    const std::size_t sleeping = children().size();
+    for (pid_t pid : children()) ::kill(pid, SIGTERM);
+    std::printf("true %.9f %.9f\nsleep %.9f %.9f\nsleeping %zu\n", median(start[0]), median(key[0]),
+                median(start[1]), median(key[1]), sleeping);
+    frame->ShutDownWindow();
+    owltest::ProcessEvents();
+    DeleteSharedDrawingResources();
+    return 0;
+}
