@@ -44,21 +44,22 @@ std::string plainDosName(std::string_view hostName);
 // "..", in host order. The descriptor stays open and usable.
 template <class F>
 bool forEachHostEntry(int dirfd, F f) {
-    int copy = ::dup(dirfd);
-    if (copy < 0) return false;
-    DIR* d = ::fdopendir(copy);
-    if (!d) {
-        ::close(copy);
-        return false;
+    // Read straight from the descriptor: a DIR stream over a copy of it
+    // would cost five more calls per directory (dup, fstat, two fcntl,
+    // close), which a walk over many small directories feels.
+    if (::lseek(dirfd, 0, SEEK_SET) < 0) return false;
+    alignas(struct dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(dirfd, buffer, sizeof buffer);
+        if (n <= 0) return true;  // the end, or an error: what was read stands
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += e->d_reclen;
+            const char* name = e->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            f(std::string_view(name), static_cast<std::uint8_t>(e->d_type));
+        }
     }
-    ::rewinddir(d);
-    while (struct dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        f(std::string_view(n), static_cast<std::uint8_t>(e->d_type));
-    }
-    ::closedir(d);
-    return true;
 }
 
 enum EntryFlags : std::uint8_t { Present = 1, IsAlias = 2, Handed = 4 };
