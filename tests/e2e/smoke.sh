@@ -24,24 +24,52 @@ mkdir -p "$work/start/SUBDIR"
 printf 'hello\n' > "$work/start/readme.txt"
 printf 'data\n' > "$work/start/data.bin"
 
-# Xvfb picks a free display itself and reports it, so that parallel runs
-# never clash.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A display of its own: a random number away from the low ones other
+# programs take, whose lock is free; a server that does not answer is given up
+# for another number.
+start_display() {
+  for _ in $(seq 20); do
+    local n=$((100 + RANDOM % 800))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  return 1
+}
 
-cd "$work/start"
-"$build/rukan" >"$work/rukan.log" 2>&1 &
-app_pid=$!
-win=
-for _ in $(seq 150); do
-  win=$(xdotool search --name '^RUKAN$' 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-  sleep 0.1
+# Starts the program and waits for its frame; false when it did not appear.
+start_rukan() {
+  (cd "$work/start" && exec "$build/rukan") >"$work/rukan.log" 2>&1 &
+  app_pid=$!
+  win=
+  for _ in $(seq 150); do
+    win=$(xdotool search --name '^RUKAN$' 2>/dev/null | head -n 1) && [ -n "$win" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  return 1
+}
+
+# A server that vanishes under the program (another one on the machine
+# shutting down) costs a fresh start, at most three times.
+started=
+for attempt in 1 2 3; do
+  start_display || { echo "FAIL: Xvfb did not start"; exit 1; }
+  if start_rukan; then started=1; break; fi
+  echo "# attempt $attempt on $DISPLAY: no frame" >&2; sed "s/^/#   /" "$work/rukan.log" >&2
+  kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=
+  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=
+  rm -rf "$RUKAN_HOME" "$work/start"/[Rr][Uu][Kk][Aa][Nn].[Hh][Ii][Ss]
 done
-[ -n "$win" ] || { echo "FAIL: no RUKAN window on $DISPLAY"; cat "$work/rukan.log" "$work/xvfb.log"; exit 1; }
+[ -n "$started" ] || { echo "FAIL: no RUKAN window"; cat "$work/rukan.log" "$work/xvfb.log"; exit 1; }
 sleep 0.5
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key Down Down space
