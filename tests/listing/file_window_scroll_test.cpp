@@ -144,3 +144,29 @@ TEST_F(FileWindowScroll, RefreshedListingStaysSortedAtTheNextPaint) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scroll bar's arrows and page areas move by the whole page of columns;
+// the thumb takes effect when it is released.
+TEST_F(FileWindowScroll, ScrollBarMovesByPagesAndTheThumbOnRelease) {
+    TFileWindow* w = listing(300, 20, 3);  // 15 columns
+    grab(w);
+    struct Case {
+        int where;
+        long want;
+    } clicks[] = {{+1, 3}, {+2, 6}, {-1, 3}, {-2, 0}, {-2, 0}};
+    for (const Case& c : clicks) {
+        owltest::ClickHScroll(w, c.where);
+        owltest::ProcessEvents();
+        EXPECT_EQ(w->FirstColumn(), c.want) << "click " << c.where;
+    }
+    owltest::DragThumb(w, 7, false);
+    owltest::ProcessEvents();
+    EXPECT_EQ(w->FirstColumn(), 0);
+    owltest::DragThumb(w, 7, true);
+    owltest::ProcessEvents();
+    EXPECT_EQ(w->FirstColumn(), 7);
+}
+
+}  // namespace
