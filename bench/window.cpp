@@ -1,9 +1,13 @@
 // The file window's own cost: a cursor key in a large listing, and opening
 // a window on a large directory against listing it alone.
 //
-//   bench_window key DOSDIR KEYS     median seconds per cursor key (Down and
+//   bench_window key SMALLDIR BIGDIR KEYS
+//                                    median seconds per cursor key (Down and
 //                                    Up in turn, within one page), the key
-//                                    handled and its repaint shown
+//                                    handled and its repaint shown, in a window
+//                                    on each directory; batches of keys go to
+//                                    the two in turn, so that a load on the
+//                                    machine weighs on both alike
 //   bench_window open DOSDIR RUNS    median seconds of "listing" (the window's
 //                                    walker alone) and "window" (a file window
 //                                    made on the directory and painted once),
@@ -81,8 +85,8 @@ void close(TFileWindow* w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_window key|open DOSDIR N\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS | open DOSDIR RUNS\n");
         return 2;
     }
     const char* mode = argv[1];
@@ -100,24 +104,37 @@ int main(int argc, char** argv) {
     owltest::ProcessEvents();
 
     if (std::strcmp(mode, "key") == 0) {
-        enter(dir);
-        TFileWindow* w = openWindow(frame);
-        if (w->count < 2 || w->rows < 2) {
-            std::fprintf(stderr, "bench_window: listing too small\n");
-            return 1;
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS\n");
+            return 2;
         }
-        std::vector<double> perKey;
-        constexpr int batch = 50;
-        for (int b = 0; b < std::max(1, n / batch); ++b) {
-            const auto t0 = Clock::now();
-            for (int k = 0; k < batch; ++k) {
-                owltest::PressKey(w, k % 2 ? VK_UP : VK_DOWN);
-                owltest::ProcessEvents();
+        const int keys = std::max(1, std::atoi(argv[4]));
+        TFileWindow* windows[2];
+        for (int i = 0; i < 2; ++i) {
+            enter(argv[2 + i]);
+            windows[i] = openWindow(frame);
+            if (windows[i]->count < 2 || windows[i]->rows < 2) {
+                std::fprintf(stderr, "bench_window: listing too small\n");
+                return 1;
             }
-            perKey.push_back(seconds(t0, Clock::now()) / batch);
         }
-        std::printf("key %.9f %d\n", median(perKey), static_cast<int>(w->count));
-        close(w);
+        std::vector<double> perKey[2];
+        constexpr int batch = 50;
+        for (int b = 0; b < std::max(1, keys / batch); ++b) {
+            for (int i = 0; i < 2; ++i) {
+                TFileWindow* w = windows[(b + i) % 2];
+                const auto t0 = Clock::now();
+                for (int k = 0; k < batch; ++k) {
+                    owltest::PressKey(w, k % 2 ? VK_UP : VK_DOWN);
+                    owltest::ProcessEvents();
+                }
+                perKey[(b + i) % 2].push_back(seconds(t0, Clock::now()) / batch);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            std::printf("key %.9f %d\n", median(perKey[i]), static_cast<int>(windows[i]->count));
+            close(windows[i]);
+        }
     } else if (std::strcmp(mode, "open") == 0) {
         std::vector<double> listing, window;
         std::int32_t listed = 0, shown = 0;

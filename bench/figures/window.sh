@@ -20,14 +20,13 @@ export RUKAN_HOME="$work/home"
 
 # Qt's notes on stderr are kept for a failure.
 run() { "$build/bench/bench_window" "$@" 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }; }
-small=$(run key 'R:\SMALL' 2000)
-big=$(run key 'R:\BIG' 2000)
-small_s=$(awk '{ print $2 }' <<<"$small")
-big_s=$(awk '{ print $2 }' <<<"$big")
+keys=$(run key 'R:\SMALL' 'R:\BIG' 4000)
+small_s=$(awk 'NR == 1 { print $2 }' <<<"$keys")
+big_s=$(awk 'NR == 2 { print $2 }' <<<"$keys")
 echo "# cursor key: $(awk -v s="$small_s" 'BEGIN { printf "%.1f", s * 1e6 }') us at 100 entries, $(awk -v s="$big_s" 'BEGIN { printf "%.1f", s * 1e6 }') us at $entries"
 awk -v a="$big_s" -v b="$small_s" 'BEGIN { printf "key-100k: ratio %.2f (100k/100)\n", a / b }'
 
-open=$(run open 'R:\BIG' 3)
+open=$(run open 'R:\BIG' 5)
 listing_s=$(awk '/^listing/ { print $2 }' <<<"$open")
 window_s=$(awk '/^window/ { print $2 }' <<<"$open")
 echo "# $entries entries: listing alone $(awk -v s="$listing_s" 'BEGIN { printf "%d", s * 1000 }') ms, window opened and painted $(awk -v s="$window_s" 'BEGIN { printf "%d", s * 1000 }') ms"
