@@ -129,13 +129,11 @@ int resolve(const char* path, Want want, Resolved& out) {
             child.append(table->hostName(static_cast<std::uint32_t>(idx)));
         }
         if (!last) {
-            // The next step's table lookup stats the directory and refuses
-            // anything else, so it is checked here only when no lookup
-            // follows (the last component is a search pattern).
-            const bool lookupFollows = !(k + 2 == out.parts.size() && want == Want::Pattern);
-            struct stat st;
-            if (!present || (!lookupFollows && (::stat(child.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))))
-                return PathNotFound;
+            // Whether it is a directory is not stat'ed here: the next step's
+            // table lookup refuses anything else, and so does the search
+            // that opens the directory when a pattern comes last (both give
+            // PathNotFound).
+            if (!present) return PathNotFound;
             if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
             host = std::move(child);
             continue;
