@@ -37,8 +37,13 @@ TViewerWindow::TViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL t
     topLine = 1;
     topPos = 0;
     hScroll = 0;
-    std::strncpy(this->path, path ? path : "", PathSize - 1);
     failed = false;
+    // A path cut to fit would name another file.
+    if (!path || std::strlen(path) >= sizeof this->path) {
+        failed = true;
+        return;
+    }
+    std::strcpy(this->path, path);
     text = textBlock ? static_cast<char*>(GlobalLock(textBlock)) : nullptr;
     // The loader writes up to one byte past LimitOffset: a smaller block
     // than the agreed one would be overrun.

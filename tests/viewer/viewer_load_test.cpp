@@ -132,6 +132,9 @@ TEST_F(ViewerLoad, NoFileOrNoMemoryGivesMinusOne) {
     memory::faults::clear();
     TViewerWindow small(nullptr, "C:\\T.TXT", GlobalAlloc(GMEM_MOVEABLE, 100));
     EXPECT_TRUE(small.failed);  // a block smaller than agreed is never written
+    const std::string longPath = "C:\\" + std::string(78, 'A');  // 81 characters
+    TViewerWindow cut(nullptr, longPath.c_str(), block());
+    EXPECT_TRUE(cut.failed);  // never cut to an 80-character path that names another file
 }
 
 }  // namespace
