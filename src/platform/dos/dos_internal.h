@@ -40,14 +40,14 @@ std::string plainDosName(std::string_view hostName);
 
 // ---- directory tables -------------------------------------------------------
 
-// Calls f(name, d_type) for every entry of an open directory but "." and
-// "..", in host order. The descriptor stays open and usable.
+// Calls f(name, d_type) for every entry of a directory opened just before
+// (its position at the start) but "." and "..", in host order. The
+// descriptor stays open and usable.
 template <class F>
 bool forEachHostEntry(int dirfd, F f) {
     // Read straight from the descriptor: a DIR stream over a copy of it
-    // would cost five more calls per directory (dup, fstat, two fcntl,
+    // would cost six more calls per directory (dup, fstat, two fcntl, lseek,
     // close), which a walk over many small directories feels.
-    if (::lseek(dirfd, 0, SEEK_SET) < 0) return false;
     alignas(struct dirent64) char buffer[32768];
     for (;;) {
         const ssize_t n = ::getdents64(dirfd, buffer, sizeof buffer);
