@@ -354,6 +354,10 @@ TListBox::TListBox(TWindowsObject* parent, int id) : TControl(parent, id) {}
 QWidget* TListBox::MakeWidget(const TDialogItem& item, QWidget* parent) {
     auto* l = new QListWidget(parent);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every item is one line of the dialog font: the view need not lay out
+    // each item's text to learn its height, which a list of tens of
+    // thousands of lines (a directory tree) would feel.
+    l->setUniformItemSizes(true);
     l->setFocusPolicy(item.style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
     l->setFrameShape(item.style & WS_BORDER ? QFrame::Box : QFrame::NoFrame);
     l->setVerticalScrollBarPolicy(item.style & WS_VSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
