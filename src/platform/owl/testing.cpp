@@ -240,6 +240,8 @@ void DialogDriver::SetText(int id, const char* text) {
     auto* e = dynamic_cast<TEdit*>(d_->GetItemHandle(id));
     if (!e) return;
     e->SetSelection(0, e->GetTextLen());
+    // Deleting the selection first, as a user would, so an empty text empties the edit.
+    if (auto* line = qobject_cast<QLineEdit*>(e->Widget())) line->del();
     Type(id, text);
 }
 

@@ -150,6 +150,8 @@ TEST(Dialog, ScriptedAnswersWorkTheControlsAsAUserWould) {
     typed.text = std::string(29, 'x');  // 30-byte buffer: 29 characters
     Outcome kanji = typed;
     kanji.text = "漢字漢字漢字漢字漢字漢字漢字"_sj;  // 14 double-byte characters fit in 29 bytes, not 15
+    Outcome emptied = typed;
+    emptied.text = "";
 
     std::vector<Case> cases = {
         {"radio group and check box",
@@ -172,6 +174,12 @@ TEST(Dialog, ScriptedAnswersWorkTheControlsAsAUserWould) {
              d.Click(IDOK);
          },
          IDOK, kanji},
+        {"emptied edit",
+         [](owltest::DialogDriver& d) {
+             d.SetText(103, "");
+             d.Click(IDOK);
+         },
+         IDOK, emptied},
         {"escape", [](owltest::DialogDriver& d) { d.Key(VK_ESCAPE); }, IDCANCEL, Outcome{}},
     };
     for (const Case& c : cases) {
