@@ -77,8 +77,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> start[2], key[2];
     const char* lines[2] = {"true", "sleep 60"};
+    // In batches of one kind, alternating: a start right after another kind
+    // would pay for the end of the program before it (a /bin/true ending
+    // while the next one starts), which is no cost of its own.
+    constexpr int batch = 10;
     for (int r = 0; r < 2 * runs; ++r) {
-        const int which = r % 2;
+        const int which = (r / batch) % 2;
         const auto t0 = Clock::now();
         if (WinExec(lines[which], SW_SHOWNORMAL) <= 31) {
             std::fprintf(stderr, "bench_launch: cannot start %s\n", lines[which]);
