@@ -102,10 +102,19 @@ std::int32_t TViewerWindow::LoadText() {
     // Every write stays within the block: a character stored at
     // LimitOffset fills the text (its NUL goes to LimitOffset + 1), and a
     // line's terminator stored there ends it.
+    // The line feed of a CR LF pair is dropped; a line feed alone (the line
+    // end of Linux text and of captured command output) ends its line too.
+    bool afterCarriageReturn = false;
     for (;;) {
         int column = 0;
         while (column < pagerWidth) {
-            if (source.Peek() == '\n') source.Next();
+            if (source.Peek() == '\n') {
+                source.Next();
+                if (!afterCarriageReturn) break;
+                afterCarriageReturn = false;
+                continue;
+            }
+            afterCarriageReturn = false;
             const int c = source.Peek();
             if (c < 0) {
                 ++lineCount;
@@ -127,7 +136,10 @@ std::int32_t TViewerWindow::LoadText() {
                 return finish(LimitOffset);
             }
             ++out;
-            if (c == '\r') break;
+            if (c == '\r') {
+                afterCarriageReturn = true;
+                break;
+            }
             if (lead && isTrailByte(source.Peek())) {
                 text[out] = static_cast<char>(source.Next());
                 if (out == LimitOffset) {
