@@ -91,7 +91,9 @@ TEST_F(FileWindowScroll, RefreshShowsThePageOfTheCursor) {
 // One column more than the visible ones is painted, so that a partly
 // visible column at the right edge is filled; cells past the listing are black.
 TEST_F(FileWindowScroll, PaintFillsThePartlyVisibleColumn) {
-    TFileWindow* w = listing(100, 20, 3, 12 * charWidth);
+    // A part of a fourth column: 12 cells of the default 8-pixel font (the
+    // shared cell size is not measured before the first window exists).
+    TFileWindow* w = listing(100, 20, 3, 12 * 8);
     owltest::Image img = grab(w);
     const int unit = 24 * charWidth;
     const RECT fourth{3 * unit, 0, img.Width(), 20 * lineHeight};
