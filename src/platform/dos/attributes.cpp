@@ -160,6 +160,23 @@ std::time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {
     tm.tm_min = (time >> 5) & 63;
     tm.tm_sec = (time & 31) * 2;
     tm.tm_isdst = -1;
+    // mktime reads the zone file again on every call, a stat per copied
+    // file. The zone's offset found through localtime_r, which reads it
+    // once, gives the same instant wherever the local time exists exactly
+    // once; anything else (a day 0, a time the clock skipped) is left to
+    // mktime.
+    struct tm utc = tm;
+    const std::time_t asUtc = ::timegm(&utc);
+    std::time_t t = asUtc;
+    struct tm lt {};
+    for (int round = 0; round < 2; ++round) {
+        if (!::localtime_r(&t, &lt)) return ::mktime(&tm);
+        t = asUtc - lt.tm_gmtoff;
+    }
+    if (::localtime_r(&t, &lt) && lt.tm_year == tm.tm_year && lt.tm_mon == tm.tm_mon
+        && lt.tm_mday == tm.tm_mday && lt.tm_hour == tm.tm_hour && lt.tm_min == tm.tm_min
+        && lt.tm_sec == tm.tm_sec)
+        return t;
     return ::mktime(&tm);
 }
 
@@ -178,8 +195,14 @@ int getfileattr(const char* path, unsigned* attr) {
     Resolved r;
     if (int e = resolve(path, Want::Existing, r)) return setError(e);
     struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0 && ::lstat(r.hostPath.c_str(), &st) != 0)
-        return setError(FileNotFound);
+    if (!followedStatus(r, st)) {
+        // A dangling link is seen as itself; a root was not stat'ed.
+        if (r.statted) {
+            st = r.st;
+        } else if (::lstat(r.hostPath.c_str(), &st) != 0) {
+            return setError(FileNotFound);
+        }
+    }
     if (attr) *attr = attributesOfPath(r.hostPath, st);
     return Ok;
 }
@@ -190,7 +213,7 @@ int setfileattr(const char* path, unsigned attr) {
     if (int f = faultFor(r.dosPath, faults::SetAttr)) return setError(f);
     if (r.parts.empty()) return setError(AccessDenied);  // a root has no attributes
     struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+    if (!followedStatus(r, st)) return setError(FileNotFound);
     bool dir = S_ISDIR(st.st_mode);
     if ((attr & Volume) || ((attr & Directory) && !dir)) return setError(AccessDenied);
 
@@ -233,7 +256,7 @@ int access(const char* path, int mode) {
     if (int e = resolve(path, Want::Existing, r)) return setError(e);
     if (mode & 2) {
         struct stat st;
-        if (::stat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+        if (!followedStatus(r, st)) return setError(FileNotFound);
         if (attributesOfPath(r.hostPath, st) & ReadOnly) return setError(AccessDenied);
     }
     return Ok;

@@ -129,8 +129,12 @@ private:
 // (rescanned when it changed). Null when the directory cannot be read.
 // dirfd, when not null, receives an open descriptor of the directory.
 // `listing` asks for a table that certainly shows every present entry.
+// `known`, when not null, is the directory's status just taken (saving a
+// stat); `status`, when not null, receives the status the table was checked
+// against.
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr,
-                                   bool listing = false);
+                                   bool listing = false, const struct stat* known = nullptr,
+                                   struct stat* status = nullptr);
 // After the layer changed the directory itself (its table already updated),
 // takes the directory's new stamp so that lookups need no rescan.
 void absorbChange(DirTable& t, const std::string& hostDir);
@@ -146,15 +150,27 @@ struct Resolved {
     std::shared_ptr<DirTable> table;    // table of hostDir (null for a root)
     long index = -1;                    // entry of the last component, -1 when missing
     bool exists = false;
+    // lstat of the last component, taken by the resolution when it exists
+    // (not for a drive's root); callers reuse it instead of asking again.
+    bool statted = false;
+    struct stat st {};
     std::string lastName() const { return parts.empty() ? std::string() : parts.back(); }
 };
 
-enum class Want { Existing, Parent, Pattern };
+enum class Want { Existing, Parent, Create, Pattern };
 // Resolves a DOS path. With Want::Existing the whole path must exist;
 // with Want::Parent only the directory must exist (the last component may be
-// missing, and is then a valid 8.3 name); with Want::Pattern the last
-// component is a search pattern and hostPath names its directory.
+// missing, and is then a valid 8.3 name); Want::Create is Want::Parent for a
+// caller that creates the entry with a call refusing an existing host entry;
+// with Want::Pattern the last component is a search pattern and hostPath
+// names its directory.
 int resolve(const char* path, Want want, Resolved& out);
+// The followed status of a resolved existing entry: the resolution's own
+// lstat unless the entry is a link. False when it cannot be had.
+bool followedStatus(const Resolved& r, struct stat& st);
+// The layer removed or renamed a directory: the remembered resolutions of
+// directory paths are dropped.
+void forgetDirectories();
 
 // Splits and normalises a DOS path against the drive's current directory.
 int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts,
@@ -180,7 +196,9 @@ void forgetTunnelled(const DirTable* t);
 bool tunnelledName(std::string_view dosName, std::string& hostName);
 // The host name a new entry named `dosName` gets in `r.hostDir` (r from
 // resolve(..., Want::Parent) with r.exists false).
-std::string newHostName(const Resolved& r);
+// `exclusive`: the caller creates the entry with a call that refuses an
+// existing one, so no check of the host name is needed.
+std::string newHostName(const Resolved& r, bool exclusive = false);
 // Registers a freshly created host entry in the table under its DOS name.
 void registerCreated(const Resolved& r, const std::string& hostName);
 
@@ -218,6 +236,7 @@ std::size_t allowedWrite(std::size_t count, bool* full);
 // ---- state reset hooks ------------------------------------------------------------------
 
 void resetTables();
+void resetPaths();
 void resetDrives();
 void resetNames();
 void resetSearches();

@@ -252,7 +252,7 @@ int chdir(const char* path) {
     if (e == FileNotFound) e = PathNotFound;
     if (e) return setError(e);
     struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return setError(PathNotFound);
+    if (!followedStatus(r, st) || !S_ISDIR(st.st_mode)) return setError(PathNotFound);
     state().cwd[r.drive] = r.parts;
     if (r.drive == state().current) (void)::chdir(r.hostPath.c_str());
     return Ok;
@@ -292,6 +292,7 @@ void reset() {
     resetSearches();
     resetHandles();
     resetTables();
+    resetPaths();
     resetTunnel();
     resetAttributes();
     resetNames();

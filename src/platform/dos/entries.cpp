@@ -48,7 +48,7 @@ using namespace detail;
 
 int mkdir(const char* path) {
     Resolved r;
-    if (int e = resolve(path, Want::Parent, r)) return setError(e == FileNotFound ? PathNotFound : e);
+    if (int e = resolve(path, Want::Create, r)) return setError(e == FileNotFound ? PathNotFound : e);
     if (r.exists) return setError(AccessDenied);
     if (int f = faultFor(r.dosPath, faults::MakeDir)) return setError(f);
     if (::mkdir(r.hostPath.c_str(), 0777) != 0) return setError(fromErrno(errno));
@@ -63,16 +63,16 @@ int rmdir(const char* path) {
     if (r.parts.empty()) return setError(AccessDenied);
     if (int f = faultFor(r.dosPath, faults::RemoveDir)) return setError(f);
     struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return setError(PathNotFound);
+    if (!followedStatus(r, st) || !S_ISDIR(st.st_mode)) return setError(PathNotFound);
     if (isCurrentDirectory(r)) return setError(CurrentDirectory);
-    struct stat lst;
-    if (::lstat(r.hostPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (r.statted && S_ISLNK(r.st.st_mode)) {
         // A linked directory: the link goes, what it points to stays.
         if (::unlink(r.hostPath.c_str()) != 0) return setError(fromErrno(errno));
     } else if (::rmdir(r.hostPath.c_str()) != 0) {
         return setError(fromErrno(errno));
     }
     forget(r);
+    forgetDirectories();
     return Ok;
 }
 
@@ -82,8 +82,12 @@ int unlink(const char* path) {
     if (r.parts.empty()) return setError(AccessDenied);
     if (int f = faultFor(r.dosPath, faults::Delete)) return setError(f);
     struct stat st;
-    bool followed = ::stat(r.hostPath.c_str(), &st) == 0;
-    if (!followed && ::lstat(r.hostPath.c_str(), &st) != 0) return setError(FileNotFound);
+    // A dangling link is judged as itself.
+    bool followed = followedStatus(r, st);
+    if (!followed) {
+        if (!r.statted) return setError(FileNotFound);
+        st = r.st;
+    }
     if (S_ISDIR(st.st_mode)) return setError(AccessDenied);
     if (!(st.st_mode & S_IWUSR)) return setError(AccessDenied);  // read-only
     // unlink never follows a link: a linked entry loses the link only.
@@ -99,7 +103,7 @@ int rename(const char* from, const char* to) {
     std::vector<std::string> toParts;
     if (parsePath(to, toDrive, toParts, false) == Ok && toDrive != src.drive)
         return setError(NotSameDevice);
-    if (int e = resolve(to, Want::Parent, dst)) return setError(e);
+    if (int e = resolve(to, Want::Create, dst)) return setError(e);
     if (dst.drive != src.drive) return setError(NotSameDevice);
     if (src.parts.empty() || dst.exists) return setError(AccessDenied);
     if (int f = faultFor(src.dosPath, faults::Rename)) return setError(f);
@@ -113,6 +117,7 @@ int rename(const char* from, const char* to) {
     }
     forget(src);
     registerCreated(dst, leafOf(dst.hostPath));
+    if (!src.statted || !S_ISREG(src.st.st_mode)) forgetDirectories();
     // A current directory inside a renamed directory moves with it.
     auto& cwd = currentDir(src.drive);
     if (cwd.size() >= src.parts.size() && std::equal(src.parts.begin(), src.parts.end(), cwd.begin())) {

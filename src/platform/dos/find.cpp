@@ -24,6 +24,7 @@ struct Search {
     char tmpl[11];
     unsigned mask = 0;
     int dots = 2;  // the next of "." (0) and ".." (1) to hand out; 2: done
+    struct stat self {};  // the directory's status from its opening, for "."
 };
 
 struct Searches {
@@ -98,7 +99,11 @@ int next(Search& s, find_t* rec) {
         std::string_view name = which == 0 ? "." : "..";
         if (!(s.mask & Directory) || !matches(s.tmpl, name)) continue;
         struct stat st;
-        if (::fstatat(s.dirfd, name.data(), &st, 0) != 0) continue;
+        if (which == 0) {
+            st = s.self;
+        } else if (::fstatat(s.dirfd, name.data(), &st, 0) != 0) {
+            continue;
+        }
         fill(rec, name, Directory, st);
         return Ok;
     }
@@ -160,9 +165,11 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
         release(*slot);
     }
     int fd = -1;
-    auto table = tableFor(r.hostDir, &fd, true);
+    struct stat self;
+    auto table = tableFor(r.hostDir, &fd, true, nullptr, &self);
     if (!table) return setError(PathNotFound);
     Search& s = *slot;
+    s.self = self;
     s.id = ++all.counter;
     s.table = table;
     s.order = table->order;

@@ -15,6 +15,9 @@ namespace {
 struct Handles {
     std::vector<std::string> dosPaths;  // by descriptor; empty: not ours
     std::vector<char> ours;
+    // Modification time of the file as the handle last knew it; a write or a
+    // size change through the handle makes it unknown (tv_nsec -1).
+    std::vector<struct timespec> mtimes;
 };
 
 Handles& handles() {
@@ -22,33 +25,40 @@ Handles& handles() {
     return h;
 }
 
-void registerHandle(int fd, const std::string& dosPath) {
+constexpr struct timespec Unknown{0, -1};
+
+void registerHandle(int fd, const std::string& dosPath, const struct timespec& mtime) {
     Handles& h = handles();
     if (static_cast<std::size_t>(fd) >= h.ours.size()) {
         h.ours.resize(static_cast<std::size_t>(fd) + 1, 0);
         h.dosPaths.resize(static_cast<std::size_t>(fd) + 1);
+        h.mtimes.resize(static_cast<std::size_t>(fd) + 1, Unknown);
     }
     h.ours[fd] = 1;
     h.dosPaths[fd] = dosPath;
+    h.mtimes[fd] = mtime;
 }
 
+void touched(int fd) { handles().mtimes[fd] = Unknown; }
+
 // Opens a host file that must be a regular file. O_NONBLOCK keeps a FIFO
-// that appears between the check and the open from blocking.
-int openRegular(const std::string& hostPath, int flags) {
+// that appears between the check and the open from blocking. It stays on:
+// it has no effect on a regular file's reads and writes.
+int openRegular(const std::string& hostPath, int flags, struct stat& st) {
     int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return -1;
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EACCES;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
-// A created file carries the archive bit and the hidden and system bits asked for.
-void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr) {
+// A created file carries the archive bit and the hidden and system bits
+// asked for. A file the call made itself has no stored bits to remove.
+void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr, bool made,
+                           mode_t mode) {
     unsigned bits = (attr & (Hidden | System)) | Archive;
     std::size_t slash = hostPath.rfind('/');
     unsigned fallback = Archive | (isHiddenName(hostPath.substr(slash + 1)) ? Hidden : 0u);
@@ -56,12 +66,13 @@ void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr) {
         char buf[16];
         int n = std::snprintf(buf, sizeof buf, "0x%x", bits);
         (void)::fsetxattr(fd, "user.DOSATTRIB", buf, static_cast<std::size_t>(n), 0);
-    } else {
+    } else if (!made) {
         (void)::fremovexattr(fd, "user.DOSATTRIB");
     }
     if (attr & ReadOnly) {
         struct stat st;
-        if (::fstat(fd, &st) == 0) (void)::fchmod(fd, st.st_mode & 07555);
+        if (mode == 0 && ::fstat(fd, &st) == 0) mode = st.st_mode;
+        if (mode != 0) (void)::fchmod(fd, mode & 07555);
     }
 }
 
@@ -72,35 +83,40 @@ int openExisting(const char* path, int flags, std::string& dosPath) {
     if (int e = resolve(path, Want::Existing, r)) return -setError(e);
     if (int f = faultFor(r.dosPath, faults::Open)) return -setError(f);
     struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0) return -setError(FileNotFound);
+    if (!followedStatus(r, st)) return -setError(FileNotFound);
     if (!S_ISREG(st.st_mode)) return -setError(AccessDenied);
     bool write = (flags & O_ACCMODE) != O_RDONLY;
     if (write && !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);  // read-only file
-    int fd = openRegular(r.hostPath, flags);
+    int fd = openRegular(r.hostPath, flags, st);
     if (fd < 0) return -setError(fromErrno(errno));
-    registerHandle(fd, r.dosPath);
+    registerHandle(fd, r.dosPath, st.st_mtim);
     dosPath = r.dosPath;
     return fd;
 }
 
 int createFile(const char* path, unsigned attr, int flags, std::string& dosPath) {
     Resolved r;
-    if (int e = resolve(path, Want::Parent, r)) return -setError(e);
+    if (int e = resolve(path, Want::Create, r)) return -setError(e);
     if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
     int fd;
+    mode_t mode;
     if (r.exists) {
         struct stat st;
-        if (::stat(r.hostPath.c_str(), &st) != 0) return -setError(FileNotFound);
+        if (!followedStatus(r, st)) return -setError(FileNotFound);
         if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);
-        fd = openRegular(r.hostPath, flags | O_TRUNC);
+        fd = openRegular(r.hostPath, flags | O_TRUNC, st);
         if (fd < 0) return -setError(fromErrno(errno));
+        mode = st.st_mode;
     } else {
-        fd = openRegular(r.hostPath, flags | O_CREAT | O_EXCL);
+        // O_EXCL never opens what is there, so the new entry is a regular
+        // file of our own: nothing to check after the open.
+        fd = ::open(r.hostPath.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) return -setError(errno == EEXIST ? AccessDenied : fromErrno(errno));
         registerCreated(r, r.hostPath.substr(r.hostPath.rfind('/') + 1));
+        mode = 0;  // read when needed
     }
-    applyCreateAttributes(fd, r.hostPath, attr);
-    registerHandle(fd, r.dosPath);
+    applyCreateAttributes(fd, r.hostPath, attr, !r.exists, mode);
+    registerHandle(fd, r.dosPath, Unknown);
     dosPath = r.dosPath;
     return fd;
 }
@@ -116,6 +132,7 @@ int closeHandle(int fd) {
     if (!isHandle(fd)) return InvalidHandle;
     handles().ours[fd] = 0;
     handles().dosPaths[fd].clear();
+    handles().mtimes[fd] = Unknown;
     return ::close(fd) == 0 ? Ok : fromErrno(errno);
 }
 
@@ -136,6 +153,7 @@ long long readHandle(int fd, void* buffer, std::size_t count) {
 
 long long writeHandle(int fd, const void* buffer, std::size_t count) {
     if (int f = faultFor(handlePath(fd), faults::Write)) return -setError(f);
+    touched(fd);
     bool full = false;
     std::size_t allowed = allowedWrite(count, &full);
     std::size_t done = 0;
@@ -157,6 +175,7 @@ void resetHandles() {
         if (h.ours[fd]) ::close(static_cast<int>(fd));
     h.ours.clear();
     h.dosPaths.clear();
+    h.mtimes.clear();
 }
 
 }  // namespace dos::detail
@@ -197,6 +216,7 @@ unsigned _lwrite(HFILE file, const void* buffer, unsigned count) {
     }
     if (count == 0) {
         // A write of nothing sets the end of the file, as DOS does.
+        touched(file);
         off_t here = ::lseek(file, 0, SEEK_CUR);
         if (here < 0 || ::ftruncate(file, here) != 0) return static_cast<unsigned>(-setError(AccessDenied));
         return 0;
@@ -229,10 +249,16 @@ HFILE _lclose(HFILE file) {
 
 int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time) {
     if (!isHandle(file)) return setError(InvalidHandle);
-    struct stat st;
-    if (::fstat(file, &st) != 0) return setError(InvalidHandle);
+    // The time the handle knows from its open or its last setftime, unless
+    // it wrote since.
+    struct timespec m = handles().mtimes[file];
+    if (m.tv_nsec < 0) {
+        struct stat st;
+        if (::fstat(file, &st) != 0) return setError(InvalidHandle);
+        m = st.st_mtim;
+    }
     std::uint16_t d, t;
-    dosDateTime(st.st_mtime, &d, &t);
+    dosDateTime(m.tv_sec, &d, &t);
     if (date) *date = d;
     if (time) *time = t;
     return Ok;
@@ -247,6 +273,7 @@ int setftime(HFILE file, std::uint16_t date, std::uint16_t time) {
     times[1].tv_sec = fromDosDateTime(date, time);
     times[1].tv_nsec = 0;
     if (::futimens(file, times) != 0) return setError(fromErrno(errno));
+    handles().mtimes[file] = times[1];
     return Ok;
 }
 

@@ -8,8 +8,7 @@ using namespace detail;
 bool isLink(const char* path) {
     Resolved r;
     if (resolve(path, Want::Existing, r) != Ok || r.parts.empty()) return false;
-    struct stat st;
-    return ::lstat(r.hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return r.statted && S_ISLNK(r.st.st_mode);
 }
 
 }  // namespace dos

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <unordered_map>
+
 namespace dos::detail {
 
 namespace {
@@ -89,25 +91,120 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
     return Ok;
 }
 
+namespace {
+
+// Resolutions of DOS directory paths ("C:\DIR\SUB") to host directories,
+// so that a path's directories are not looked up one by one in every call.
+// An entry is used only when the host directory still is the one it was
+// (device and inode, by one stat of its path, which the directory's table
+// check then reuses), under the same drive root: a stale entry is resolved
+// again, so an operation never reaches another directory than the one the
+// path named when it was resolved. Paths through an alias are not kept, as
+// every use of an alias must be noted for tunnelling.
+struct CachedDirectory {
+    std::string hostDir;
+    dev_t dev;
+    ino_t ino;
+};
+
+struct DirectoryCache {
+    std::unordered_map<std::string, CachedDirectory> dirs;
+    std::string roots[Drives + 1];  // the root each drive's entries were made under
+};
+
+constexpr std::size_t MaxCachedDirectories = 4096;
+
+DirectoryCache& directoryCache() {
+    static DirectoryCache c;
+    return c;
+}
+
+std::string directoryKey(unsigned drive, const std::vector<std::string>& parts, std::size_t count) {
+    std::string s;
+    s += static_cast<char>('A' + drive - 1);
+    s += ':';
+    for (std::size_t i = 0; i < count; ++i) {
+        s += '\\';
+        s += parts[i];
+    }
+    return s;
+}
+
+void remember(std::string key, const std::string& hostDir, const struct stat& st) {
+    DirectoryCache& c = directoryCache();
+    if (c.dirs.size() >= MaxCachedDirectories) c.dirs.clear();
+    c.dirs.emplace(std::move(key), CachedDirectory{hostDir, st.st_dev, st.st_ino});
+}
+
+}  // namespace
+
+void forgetDirectories() { directoryCache().dirs.clear(); }
+
+void resetPaths() {
+    DirectoryCache& c = directoryCache();
+    c.dirs.clear();
+    for (auto& r : c.roots) r.clear();
+}
+
+bool followedStatus(const Resolved& r, struct stat& st) {
+    if (r.statted && !S_ISLNK(r.st.st_mode)) {
+        st = r.st;
+        return true;
+    }
+    return ::stat(r.hostPath.c_str(), &st) == 0;
+}
+
 int resolve(const char* path, Want want, Resolved& out) {
     ensureInit();
     out = Resolved{};
+    const bool parent = want == Want::Parent || want == Want::Create;
     int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
-    if (e == InvalidName) return want == Want::Parent ? AccessDenied : PathNotFound;
+    if (e == InvalidName) return parent ? AccessDenied : PathNotFound;
     if (e) return e;
     std::string host = driveRoot(out.drive);
     if (host.empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;
     out.dosPath = dosPathOf(out.drive, out.parts);
 
-    for (std::size_t k = 0; k < out.parts.size(); ++k) {
+    DirectoryCache& cache = directoryCache();
+    if (cache.roots[out.drive] != host) {
+        // The drive's link points elsewhere now: nothing found under the old
+        // root may be used.
+        cache.dirs.clear();
+        cache.roots[out.drive] = host;
+    }
+    // The longest directory prefix of the path that is remembered and still
+    // names the same host directory.
+    std::size_t k = 0;
+    struct stat dirStatus;
+    bool haveStatus = false;
+    bool throughAlias = false;
+    const std::size_t dirs = out.parts.empty() ? 0 : out.parts.size() - 1;
+    for (std::size_t n = dirs; n > 0; --n) {
+        auto it = cache.dirs.find(directoryKey(out.drive, out.parts, n));
+        if (it == cache.dirs.end()) continue;
+        const CachedDirectory& d = it->second;
+        if (::stat(d.hostDir.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode)
+            && dirStatus.st_dev == d.dev && dirStatus.st_ino == d.ino) {
+            host = d.hostDir;
+            k = n;
+            haveStatus = true;
+        } else {
+            cache.dirs.erase(it);
+        }
+        break;
+    }
+
+    for (; k < out.parts.size(); ++k) {
         bool last = k + 1 == out.parts.size();
         if (last && want == Want::Pattern) {
             out.hostDir = host;
             out.hostPath = host;
             return Ok;
         }
-        auto table = tableFor(host);
+        auto table = tableFor(host, nullptr, false, haveStatus ? &dirStatus : nullptr, &dirStatus);
         if (!table) return PathNotFound;
+        if (k > 0 && !haveStatus && !throughAlias) remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
+        haveStatus = false;
         long idx = table->findDos(out.parts[k]);
         bool present = idx >= 0 && (table->entries[idx].flags & Present);
         // A name that is missing may have come in the same clock tick as the
@@ -116,7 +213,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         // directory again), so that a copy into a large directory is not
         // quadratic; a new name to create needs no scan either, as creating
         // never replaces an entry.
-        if (!present && !(last && want == Want::Parent) && !table->verified && !table->absorbed) {
+        if (!present && !(last && parent) && !table->verified && !table->absorbed) {
             table = tableFor(host, nullptr, true);
             if (!table) return PathNotFound;
             idx = table->findDos(out.parts[k]);
@@ -134,14 +231,17 @@ int resolve(const char* path, Want want, Resolved& out) {
             // that opens the directory when a pattern comes last (both give
             // PathNotFound).
             if (!present) return PathNotFound;
-            if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
+            if (table->entries[idx].flags & IsAlias) {
+                noteAlias(*table, static_cast<std::uint32_t>(idx));
+                throughAlias = true;
+            }
             host = std::move(child);
             continue;
         }
         out.hostDir = host;
         out.table = table;
-        struct stat st;
-        if (present && ::lstat(child.c_str(), &st) == 0) {
+        if (present && ::lstat(child.c_str(), &out.st) == 0) {
+            out.statted = true;
             out.index = idx;
             out.exists = true;
             out.hostPath = std::move(child);
@@ -149,7 +249,7 @@ int resolve(const char* path, Want want, Resolved& out) {
             return Ok;
         }
         if (want == Want::Existing) return FileNotFound;
-        std::string name = newHostName(out);
+        std::string name = newHostName(out, want == Want::Create);
         if (name.empty()) return AccessDenied;
         out.hostPath = host;
         if (out.hostPath.back() != '/') out.hostPath += '/';
@@ -157,7 +257,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         return Ok;
     }
     // The path names the drive's root.
-    if (want == Want::Parent) return AccessDenied;
+    if (parent) return AccessDenied;
     out.hostDir = host;
     out.hostPath = host;
     out.exists = true;

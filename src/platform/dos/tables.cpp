@@ -67,7 +67,8 @@ void trim() {
 
 }  // namespace
 
-std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing) {
+std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing,
+                                   const struct stat* known, struct stat* status) {
     if (dirfdOut) *dirfdOut = -1;
     struct stat st;
     int fd = -1;
@@ -77,9 +78,13 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
             if (fd >= 0) ::close(fd);
             return nullptr;
         }
+    } else if (known) {
+        st = *known;
+        if (!S_ISDIR(st.st_mode)) return nullptr;
     } else if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return nullptr;
     }
+    if (status) *status = st;
     Cache& c = cache();
     Key key{st.st_dev, st.st_ino};
     auto& slot = c.tables[key];
@@ -126,6 +131,8 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
 }
 
 void absorbChange(DirTable& t, const std::string& hostDir) {
+    // Taken at once: a stamp seen only later could hold someone else's
+    // change made in the same clock tick, which would then go unseen.
     struct stat st;
     if (::stat(hostDir.c_str(), &st) != 0) return;
     t.mtime = st.st_mtim;

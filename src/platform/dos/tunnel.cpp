@@ -70,7 +70,7 @@ bool tunnelledName(std::string_view dosName, std::string& hostName) {
     return false;
 }
 
-std::string newHostName(const Resolved& r) {
+std::string newHostName(const Resolved& r, bool exclusive) {
     std::string name = r.lastName();
     std::string longName;
     // Never over another host entry: a long name that is already taken in the
@@ -78,7 +78,7 @@ std::string newHostName(const Resolved& r) {
     if (tunnelledName(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
     bool exact = false;
     std::string host = sjis::toUtf8(name, &exact);
-    if (!exact || existsOnHost(r.hostDir, host)) return {};
+    if (!exact || (!exclusive && existsOnHost(r.hostDir, host))) return {};
     return host;
 }
 

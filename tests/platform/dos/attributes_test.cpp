@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -121,6 +123,56 @@ TEST_F(Attributes, ReadOnlyRules) {
     ASSERT_EQ(0, dos::setfileattr("D:\\RO2.TXT", dos::Archive));
     EXPECT_EQ(0, dos::unlink("D:\\RO2.TXT"));
     EXPECT_FALSE(exists(path('D', "RO2.TXT")));
+}
+
+// DOS words to host time in a zone with daylight saving: the instant whose
+// local time the words give, found as mktime would find it, around both
+// changes of the clock and for words that name no day.
+TEST(DosTime, ToHostTimeAcrossDaylightSaving) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    struct Case {
+        int year, month, day, hour, minute, second;
+    } cases[] = {
+        {2001, 2, 3, 4, 5, 6},     {2024, 7, 1, 12, 0, 0},   {2024, 3, 31, 1, 59, 58},
+        {2024, 3, 31, 2, 30, 0},   {2024, 3, 31, 3, 0, 0},   {2024, 10, 27, 1, 59, 58},
+        {2024, 10, 27, 2, 30, 0},  {2024, 10, 27, 3, 0, 0},  {1980, 1, 1, 0, 0, 0},
+        {2107, 12, 31, 23, 59, 58}, {2024, 2, 30, 10, 0, 0}, {2024, 0, 0, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + " "
+                     + std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        const std::uint16_t date = static_cast<std::uint16_t>(((c.year - 1980) << 9) | (c.month << 5) | c.day);
+        const std::uint16_t time = dos::dosTime(c.hour, c.minute, c.second);
+        const std::time_t got = dos::fromDosDateTime(date, time);
+        struct tm want {};
+        want.tm_year = c.year - 1900;
+        want.tm_mon = c.month - 1;
+        want.tm_mday = c.day;
+        want.tm_hour = c.hour;
+        want.tm_min = c.minute;
+        want.tm_sec = c.second;
+        want.tm_isdst = -1;
+        const std::time_t expected = std::mktime(&want);
+        // Twice-seen local times (the hour after the autumn change) may be
+        // either instant; anything else is exactly mktime's.
+        struct tm local {};
+        ASSERT_TRUE(::localtime_r(&got, &local));
+        if (got != expected) {
+            EXPECT_EQ(3600, std::labs(static_cast<long>(got - expected)));
+            EXPECT_EQ(c.hour, local.tm_hour);
+            EXPECT_EQ(c.minute, local.tm_min);
+            EXPECT_EQ(c.day, local.tm_mday);
+        }
+    }
+    if (old) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 }  // namespace

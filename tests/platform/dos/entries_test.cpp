@@ -131,8 +131,14 @@ TEST_F(Entries, Handles) {
     ASSERT_EQ(0, dos::getftime(h, &d, &t));
     EXPECT_EQ(dos::dosDate(2001, 2, 3), d);
     EXPECT_EQ(dos::dosTime(4, 5, 6), t);
+    // A write moves the time on again.
+    ASSERT_EQ(8, dos::_llseek(h, 0, 2));
+    ASSERT_EQ(2u, dos::_lwrite(h, "89", 2));
+    ASSERT_EQ(0, dos::getftime(h, &d, &t));
+    EXPECT_NE(dos::dosDate(2001, 2, 3), d);
+    ASSERT_EQ(0, dos::setftime(h, dos::dosDate(2001, 2, 3), dos::dosTime(4, 5, 6)));
     EXPECT_EQ(0, dos::_lclose(h));
-    EXPECT_EQ("01234567", readFile(path('D', "DATA.BIN")));
+    EXPECT_EQ("0123456789", readFile(path('D', "DATA.BIN")));
     dos::find_t rec;
     ASSERT_EQ(0, dos::findfirst("D:\\DATA.BIN", 0, &rec));
     std::uint16_t foundDate = rec.wr_date, foundTime = rec.wr_time;

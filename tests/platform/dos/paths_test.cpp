@@ -1,0 +1,101 @@
+#include "platform/dos/dos.h"
+#include "support/temp_drives.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+class Paths : public TempDrives {
+public:
+    // The file's text through the DOS layer, or "error N".
+    static std::string readDos(const char* dosPath) {
+        const dos::HFILE h = dos::_lopen(dosPath, dos::OF_READ);
+        if (h == dos::HFILE_ERROR) return "error " + std::to_string(dos::lastError());
+        char buf[64];
+        const unsigned n = dos::_lread(h, buf, sizeof buf);
+        dos::_lclose(h);
+        return n > sizeof buf ? "read error" : std::string(buf, n);
+    }
+    void move(const std::string& from, const std::string& to) {
+        ASSERT_EQ(0, std::rename(from.c_str(), to.c_str())) << from;
+    }
+};
+
+// Directories a path went through once are remembered; whatever happens to
+// them afterwards, a path names what a fresh look at the drive would find.
+TEST_F(Paths, DirectoriesChangedSinceTheirLastUseAreLookedUpAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Paths&)> change;
+        const char* path;
+        std::string expected;
+    } cases[] = {
+        {"renamed outside", [](Paths& t) { t.move(t.path('D', "sub"), t.path('D', "other")); },
+         "D:\\SUB\\DEEP\\X.TXT", "error 3"},
+        {"renamed outside, seen under its new name",
+         [](Paths& t) { t.move(t.path('D', "sub"), t.path('D', "other")); }, "D:\\OTHER\\DEEP\\X.TXT", "old"},
+        {"replaced outside by another of its name",
+         [](Paths& t) {
+             t.move(t.path('D', "sub"), t.path('D', "gone"));
+             t.makeFile('D', "sub/deep/x.txt", "new");
+         },
+         "D:\\SUB\\DEEP\\X.TXT", "new"},
+        {"inner directory replaced outside",
+         [](Paths& t) {
+             t.move(t.path('D', "sub/deep"), t.path('D', "gone"));
+             t.makeFile('D', "sub/deep/x.txt", "new");
+         },
+         "D:\\SUB\\DEEP\\X.TXT", "new"},
+        {"removed outside",
+         [](Paths& t) {
+             ASSERT_EQ(0, ::unlink(t.path('D', "sub/deep/x.txt").c_str()));
+             ASSERT_EQ(0, ::rmdir(t.path('D', "sub/deep").c_str()));
+         },
+         "D:\\SUB\\DEEP\\X.TXT", "error 3"},
+        {"renamed by the layer, a new one made in its place",
+         [](Paths&) {
+             ASSERT_EQ(0, dos::rename("D:\\SUB", "D:\\SUB2"));
+             ASSERT_EQ(0, dos::mkdir("D:\\SUB"));
+             ASSERT_EQ(0, dos::mkdir("D:\\SUB\\DEEP"));
+         },
+         "D:\\SUB\\DEEP\\X.TXT", "error 2"},
+        {"renamed by the layer, seen under its new name",
+         [](Paths&) { ASSERT_EQ(0, dos::rename("D:\\SUB\\DEEP", "D:\\SUB\\DEEP2")); }, "D:\\SUB\\DEEP2\\X.TXT",
+         "old"},
+        {"removed by the layer, made again",
+         [](Paths&) {
+             ASSERT_EQ(0, dos::unlink("D:\\SUB\\DEEP\\X.TXT"));
+             ASSERT_EQ(0, dos::rmdir("D:\\SUB\\DEEP"));
+             ASSERT_EQ(0, dos::mkdir("D:\\SUB\\DEEP"));
+         },
+         "D:\\SUB\\DEEP\\X.TXT", "error 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dos::reset();
+        ASSERT_EQ(0, std::system(("rm -rf '" + path('D') + "'/*").c_str()));
+        makeFile('D', "sub/deep/x.txt", "old");
+        ASSERT_EQ("old", readDos("D:\\SUB\\DEEP\\X.TXT"));
+        c.change(*this);
+        EXPECT_EQ(c.expected, readDos(c.path));
+    }
+}
+
+TEST_F(Paths, ADriveLinkPointedElsewhereIsFollowed) {
+    makeFile('D', "sub/x.txt", "first");
+    ASSERT_EQ("first", readDos("D:\\SUB\\X.TXT"));
+    const std::string other = addDrive('F');
+    makeFile('F', "sub/x.txt", "second");
+    const std::string link = home() + "/dosdevices/d:";
+    ASSERT_EQ(0, ::unlink(link.c_str()));
+    ASSERT_EQ(0, ::symlink(other.c_str(), link.c_str()));
+    EXPECT_EQ("second", readDos("D:\\SUB\\X.TXT"));
+    removeDrive('D');
+    EXPECT_EQ("error 15", readDos("D:\\SUB\\X.TXT"));
+}
+
+}  // namespace
