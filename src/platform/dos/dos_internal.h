@@ -131,10 +131,13 @@ private:
 // `listing` asks for a table that certainly shows every present entry.
 // `known`, when not null, is the directory's status just taken (saving a
 // stat); `status`, when not null, receives the status the table was checked
-// against.
+// against. With `stale` not null, a table whose directory changed is
+// returned as it is, and *stale says so: its present entries still name
+// their host entries (a DOS name is never given to another entry), which
+// the caller checks on the host; only a miss needs the directory read again.
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr,
                                    bool listing = false, const struct stat* known = nullptr,
-                                   struct stat* status = nullptr);
+                                   struct stat* status = nullptr, bool* stale = nullptr);
 // After the layer changed the directory itself (its table already updated),
 // takes the directory's new stamp so that lookups need no rescan.
 void absorbChange(DirTable& t, const std::string& hostDir);

@@ -32,10 +32,14 @@ bool isCurrentDirectory(const Resolved& r) {
     return ::getcwd(here, sizeof here) && sameHostEntry(here, r.hostPath);
 }
 
-void forget(const Resolved& r) {
+// The entry went. A file's directory is not stat'ed for its new stamp: the
+// table stays right for the names it shows (a later miss reads the directory
+// again), which is all a walk that deletes file after file looks up. A
+// directory's parent takes its stamp, as the walk goes on from there.
+void forget(const Resolved& r, bool absorb) {
     if (!r.table || r.index < 0) return;
     r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
-    absorbChange(*r.table, r.hostDir);
+    if (absorb) absorbChange(*r.table, r.hostDir);
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ int rmdir(const char* path) {
     } else if (::rmdir(r.hostPath.c_str()) != 0) {
         return setError(fromErrno(errno));
     }
-    forget(r);
+    forget(r, true);
     forgetDirectories();
     return Ok;
 }
@@ -92,7 +96,7 @@ int unlink(const char* path) {
     if (!(st.st_mode & S_IWUSR)) return setError(AccessDenied);  // read-only
     // unlink never follows a link: a linked entry loses the link only.
     if (::unlink(r.hostPath.c_str()) != 0) return setError(fromErrno(errno));
-    forget(r);
+    forget(r, false);
     return Ok;
 }
 
@@ -115,7 +119,7 @@ int rename(const char* from, const char* to) {
         if (::lstat(dst.hostPath.c_str(), &st) == 0) return setError(AccessDenied);
         if (::rename(src.hostPath.c_str(), dst.hostPath.c_str()) != 0) return setError(fromErrno(errno));
     }
-    forget(src);
+    forget(src, true);
     registerCreated(dst, leafOf(dst.hostPath));
     if (!src.statted || !S_ISREG(src.st.st_mode)) forgetDirectories();
     // A current directory inside a renamed directory moves with it.

@@ -18,6 +18,10 @@ struct Handles {
     // Modification time of the file as the handle last knew it; a write or a
     // size change through the handle makes it unknown (tv_nsec -1).
     std::vector<struct timespec> mtimes;
+    // For a file opened to read by _lopen: its size at the open and the
+    // position, kept by the handle calls (-1: not kept). A read that comes
+    // short at that size ends there instead of asking the file again.
+    std::vector<long long> ends, positions;
 };
 
 Handles& handles() {
@@ -27,19 +31,36 @@ Handles& handles() {
 
 constexpr struct timespec Unknown{0, -1};
 
-void registerHandle(int fd, const std::string& dosPath, const struct timespec& mtime) {
+void registerHandle(int fd, const std::string& dosPath, const struct timespec& mtime, long long size) {
     Handles& h = handles();
     if (static_cast<std::size_t>(fd) >= h.ours.size()) {
         h.ours.resize(static_cast<std::size_t>(fd) + 1, 0);
         h.dosPaths.resize(static_cast<std::size_t>(fd) + 1);
         h.mtimes.resize(static_cast<std::size_t>(fd) + 1, Unknown);
+        h.ends.resize(static_cast<std::size_t>(fd) + 1, -1);
+        h.positions.resize(static_cast<std::size_t>(fd) + 1, -1);
     }
     h.ours[fd] = 1;
     h.dosPaths[fd] = dosPath;
     h.mtimes[fd] = mtime;
+    h.ends[fd] = size;
+    h.positions[fd] = -1;
 }
 
-void touched(int fd) { handles().mtimes[fd] = Unknown; }
+void touched(int fd) {
+    handles().mtimes[fd] = Unknown;
+    handles().positions[fd] = -1;
+}
+
+}  // namespace
+
+// A file just opened to read by _lopen: its position is kept from 0.
+void keepPosition(int fd) {
+    Handles& h = handles();
+    if (h.ends[fd] >= 0) h.positions[fd] = 0;
+}
+
+namespace {
 
 // Opens a host file that must be a regular file. O_NONBLOCK keeps a FIFO
 // that appears between the check and the open from blocking. It stays on:
@@ -89,7 +110,7 @@ int openExisting(const char* path, int flags, std::string& dosPath) {
     if (write && !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);  // read-only file
     int fd = openRegular(r.hostPath, flags, st);
     if (fd < 0) return -setError(fromErrno(errno));
-    registerHandle(fd, r.dosPath, st.st_mtim);
+    registerHandle(fd, r.dosPath, st.st_mtim, write ? -1 : static_cast<long long>(st.st_size));
     dosPath = r.dosPath;
     return fd;
 }
@@ -116,7 +137,7 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
         mode = 0;  // read when needed
     }
     applyCreateAttributes(fd, r.hostPath, attr, !r.exists, mode);
-    registerHandle(fd, r.dosPath, Unknown);
+    registerHandle(fd, r.dosPath, Unknown, -1);
     dosPath = r.dosPath;
     return fd;
 }
@@ -133,20 +154,30 @@ int closeHandle(int fd) {
     handles().ours[fd] = 0;
     handles().dosPaths[fd].clear();
     handles().mtimes[fd] = Unknown;
+    handles().ends[fd] = handles().positions[fd] = -1;
     return ::close(fd) == 0 ? Ok : fromErrno(errno);
 }
 
 long long readHandle(int fd, void* buffer, std::size_t count) {
     if (int f = faultFor(handlePath(fd), faults::Read)) return -setError(f);
+    Handles& h = handles();
+    long long& position = h.positions[fd];
     std::size_t done = 0;
     while (done < count) {
         ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, count - done);
         if (n < 0) {
+            position = -1;
             if (errno == EINTR) continue;
             return -setError(ReadFault);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        // A short read that reached the size the file had at its open is
+        // its end (what grew since is read by the next call).
+        if (position >= 0) {
+            position += n;
+            if (position >= h.ends[fd]) break;
+        }
     }
     return static_cast<long long>(done);
 }
@@ -176,6 +207,8 @@ void resetHandles() {
     h.ours.clear();
     h.dosPaths.clear();
     h.mtimes.clear();
+    h.ends.clear();
+    h.positions.clear();
 }
 
 }  // namespace dos::detail
@@ -191,7 +224,9 @@ HFILE _lopen(const char* path, int mode) {
     int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
     std::string dosPath;
     int fd = openExisting(path, flags, dosPath);
-    return fd < 0 ? HFILE_ERROR : fd;
+    if (fd < 0) return HFILE_ERROR;
+    keepPosition(fd);
+    return fd;
 }
 
 HFILE _lcreat(const char* path, int attribute) {
@@ -231,10 +266,13 @@ long _llseek(HFILE file, long offset, int origin) {
         return -1;
     }
     off_t r = ::lseek(file, offset, origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET);
+    long long& position = handles().positions[file];
     if (r < 0) {
+        position = -1;
         setError(AccessDenied);
         return -1;
     }
+    if (position >= 0) position = r;
     return static_cast<long>(r);
 }
 

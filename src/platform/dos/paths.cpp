@@ -201,12 +201,34 @@ int resolve(const char* path, Want want, Resolved& out) {
             out.hostPath = host;
             return Ok;
         }
-        auto table = tableFor(host, nullptr, false, haveStatus ? &dirStatus : nullptr, &dirStatus);
+        // The last component's table may be one the directory has changed
+        // under: a name it shows stands while its host entry is there.
+        bool stale = false;
+        auto table = tableFor(host, nullptr, false, haveStatus ? &dirStatus : nullptr, &dirStatus,
+                              last ? &stale : nullptr);
         if (!table) return PathNotFound;
         if (k > 0 && !haveStatus && !throughAlias) remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
         haveStatus = false;
-        long idx = table->findDos(out.parts[k]);
-        bool present = idx >= 0 && (table->entries[idx].flags & Present);
+        long idx = -1;
+        bool present = false, found = false;
+        std::string child;
+        auto look = [&] {
+            idx = table->findDos(out.parts[k]);
+            present = idx >= 0 && (table->entries[idx].flags & Present);
+            child.clear();
+            if (present) {
+                child = host;
+                if (child.back() != '/') child += '/';
+                child.append(table->hostName(static_cast<std::uint32_t>(idx)));
+            }
+            found = last && present && ::lstat(child.c_str(), &out.st) == 0;
+        };
+        look();
+        if (stale && !found) {
+            table = tableFor(host, nullptr, false, &dirStatus);
+            if (!table) return PathNotFound;
+            look();
+        }
         // A name that is missing may have come in the same clock tick as the
         // scan, which the stamp cannot show. After the layer's own changes
         // the stamp is taken as it stands (the next listing reads the
@@ -216,14 +238,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         if (!present && !(last && parent) && !table->verified && !table->absorbed) {
             table = tableFor(host, nullptr, true);
             if (!table) return PathNotFound;
-            idx = table->findDos(out.parts[k]);
-            present = idx >= 0 && (table->entries[idx].flags & Present);
-        }
-        std::string child;
-        if (present) {
-            child = host;
-            if (child.back() != '/') child += '/';
-            child.append(table->hostName(static_cast<std::uint32_t>(idx)));
+            look();
         }
         if (!last) {
             // Whether it is a directory is not stat'ed here: the next step's
@@ -240,7 +255,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         }
         out.hostDir = host;
         out.table = table;
-        if (present && ::lstat(child.c_str(), &out.st) == 0) {
+        if (found) {
             out.statted = true;
             out.index = idx;
             out.exists = true;

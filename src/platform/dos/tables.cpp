@@ -68,8 +68,9 @@ void trim() {
 }  // namespace
 
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing,
-                                   const struct stat* known, struct stat* status) {
+                                   const struct stat* known, struct stat* status, bool* stale) {
     if (dirfdOut) *dirfdOut = -1;
+    if (stale) *stale = false;
     struct stat st;
     int fd = -1;
     if (dirfdOut) {
@@ -96,6 +97,10 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
     // unchanged; a lookup also accepts a stamp that is recent or that the
     // layer's own changes moved on (a miss is looked up again after a scan).
     bool usable = listing ? matches && t->verified && !t->absorbed : matches;
+    if (!usable && stale && !fresh && !listing) {
+        *stale = true;
+        usable = true;
+    }
     if (!usable) {
         if (fd < 0) fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct timespec now;

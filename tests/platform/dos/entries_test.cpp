@@ -156,6 +156,20 @@ TEST_F(Entries, Handles) {
     EXPECT_EQ("", readFile(path('D', "DATA.BIN")));
     EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen("D:\\NONE.BIN", dos::OF_READ));
     EXPECT_EQ(dos::FileNotFound, dos::lastError());
+
+    // A file that grows while it is open to read is read to its new end.
+    makeFile('D', "grow.txt", "0123456789");
+    h = dos::_lopen("D:\\GROW.TXT", dos::OF_READ);
+    ASSERT_NE(dos::HFILE_ERROR, h);
+    char got[32] = {};
+    EXPECT_EQ(4u, dos::_lread(h, got, 4));
+    makeFile('D', "grow.txt", "0123456789ABC");
+    EXPECT_EQ(9u, dos::_lread(h, got, sizeof got));
+    EXPECT_EQ("456789ABC", std::string(got, 9));
+    EXPECT_EQ(0u, dos::_lread(h, got, sizeof got));
+    EXPECT_EQ(2, dos::_llseek(h, 2, 0));
+    EXPECT_EQ(11u, dos::_lread(h, got, sizeof got));
+    dos::_lclose(h);
 }
 
 TEST_F(Entries, InjectedFaults) {

@@ -98,4 +98,20 @@ TEST_F(Paths, ADriveLinkPointedElsewhereIsFollowed) {
     EXPECT_EQ("error 15", readDos("D:\\SUB\\X.TXT"));
 }
 
+// After the layer deleted a file it does not read its directory again at
+// once; names changed outside after that are still found as they are.
+TEST_F(Paths, NamesInADirectoryTheLayerDeletedFrom) {
+    makeFile('D', "keep.txt", "keep");
+    makeFile('D', "gone.txt");
+    makeFile('D', "moved.txt", "moved");
+    ASSERT_EQ("keep", readDos("D:\\KEEP.TXT"));
+    ASSERT_EQ(0, dos::unlink("D:\\GONE.TXT"));
+    makeFile('D', "new.txt", "new");
+    move(path('D', "moved.txt"), path('D', "MOVED.TXT"));
+    EXPECT_EQ("keep", readDos("D:\\KEEP.TXT"));
+    EXPECT_EQ("moved", readDos("D:\\MOVED.TXT"));
+    EXPECT_EQ("new", readDos("D:\\NEW.TXT"));
+    EXPECT_EQ("error 2", readDos("D:\\GONE.TXT"));
+}
+
 }  // namespace
