@@ -168,6 +168,9 @@ enum class Want { Existing, Parent, Create, Pattern };
 // with Want::Pattern the last component is a search pattern and hostPath
 // names its directory.
 int resolve(const char* path, Want want, Resolved& out);
+// The host path of a resolved path as others see it, from the drive's real
+// root instead of its link.
+std::string exportedHostPath(const Resolved& r);
 // The followed status of a resolved existing entry: the resolution's own
 // lstat unless the entry is a link. False when it cannot be had.
 bool followedStatus(const Resolved& r, struct stat& st);
@@ -185,6 +188,10 @@ std::string dosPathOf(unsigned drive, const std::vector<std::string>& parts);
 void ensureInit();
 // Host path of the drive's root, empty when the drive is not ready.
 std::string driveRoot(unsigned drive);
+// The drive's link in RUKAN_HOME/dosdevices. Resolved host paths begin with
+// it, so that the host follows the link in every call: a link pointed
+// elsewhere is seen at once without reading it again.
+std::string driveLink(unsigned drive);
 bool driveExists(unsigned drive);  // a link exists for the letter (maybe dangling)
 std::vector<std::string>& currentDir(unsigned drive);
 unsigned currentDrive();

@@ -172,6 +172,8 @@ std::string driveRoot(unsigned drive) {
     return real;
 }
 
+std::string driveLink(unsigned drive) { return linkPath(drive); }
+
 std::vector<std::string>& currentDir(unsigned drive) { return state().cwd[drive]; }
 
 unsigned currentDrive() {
@@ -284,7 +286,7 @@ std::string homeDirectory() {
 std::string windowsDirectory() {
     ensureInit();
     Resolved r;
-    if (resolve("C:\\WINDOWS", Want::Existing, r) == Ok) return r.hostPath;
+    if (resolve("C:\\WINDOWS", Want::Existing, r) == Ok) return exportedHostPath(r);
     return state().home + "/drive_c/WINDOWS";
 }
 

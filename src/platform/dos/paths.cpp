@@ -95,12 +95,12 @@ namespace {
 
 // Resolutions of DOS directory paths ("C:\DIR\SUB") to host directories,
 // so that a path's directories are not looked up one by one in every call.
-// An entry is used only when the host directory still is the one it was
-// (device and inode, by one stat of its path, which the directory's table
-// check then reuses), under the same drive root: a stale entry is resolved
-// again, so an operation never reaches another directory than the one the
-// path named when it was resolved. Paths through an alias are not kept, as
-// every use of an alias must be noted for tunnelling.
+// An entry is used only when its host path, which begins at the drive's
+// link, still leads to the directory it did (device and inode, by one stat
+// that the directory's table check then reuses): a directory moved or
+// replaced, or a link pointed elsewhere, makes it resolved again, and the
+// calls that follow go by the very path that was checked. Paths through an
+// alias are not kept, as every use of an alias must be noted for tunnelling.
 struct CachedDirectory {
     std::string hostDir;
     dev_t dev;
@@ -109,7 +109,6 @@ struct CachedDirectory {
 
 struct DirectoryCache {
     std::unordered_map<std::string, CachedDirectory> dirs;
-    std::string roots[Drives + 1];  // the root each drive's entries were made under
 };
 
 constexpr std::size_t MaxCachedDirectories = 4096;
@@ -140,10 +139,16 @@ void remember(std::string key, const std::string& hostDir, const struct stat& st
 
 void forgetDirectories() { directoryCache().dirs.clear(); }
 
-void resetPaths() {
-    DirectoryCache& c = directoryCache();
-    c.dirs.clear();
-    for (auto& r : c.roots) r.clear();
+void resetPaths() { directoryCache().dirs.clear(); }
+
+std::string exportedHostPath(const Resolved& r) {
+    const std::string link = driveLink(r.drive);
+    if (r.hostPath.compare(0, link.size(), link) != 0) return r.hostPath;
+    const std::string root = driveRoot(r.drive);
+    if (root.empty()) return r.hostPath;
+    const std::string rest = r.hostPath.substr(link.size());  // "" or "/..."
+    if (root == "/" && !rest.empty()) return rest;
+    return root + rest;
 }
 
 bool followedStatus(const Resolved& r, struct stat& st) {
@@ -161,17 +166,10 @@ int resolve(const char* path, Want want, Resolved& out) {
     int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
     if (e == InvalidName) return parent ? AccessDenied : PathNotFound;
     if (e) return e;
-    std::string host = driveRoot(out.drive);
-    if (host.empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;
     out.dosPath = dosPathOf(out.drive, out.parts);
+    std::string host;
 
     DirectoryCache& cache = directoryCache();
-    if (cache.roots[out.drive] != host) {
-        // The drive's link points elsewhere now: nothing found under the old
-        // root may be used.
-        cache.dirs.clear();
-        cache.roots[out.drive] = host;
-    }
     // The longest directory prefix of the path that is remembered and still
     // names the same host directory.
     std::size_t k = 0;
@@ -192,6 +190,11 @@ int resolve(const char* path, Want want, Resolved& out) {
             cache.dirs.erase(it);
         }
         break;
+    }
+    if (k == 0) {
+        // From the drive's root, which must be ready.
+        if (driveRoot(out.drive).empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;
+        host = driveLink(out.drive);
     }
 
     for (; k < out.parts.size(); ++k) {

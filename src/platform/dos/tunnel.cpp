@@ -113,7 +113,7 @@ int hostPath(const char* dosPath, std::string& out) {
     int e = resolve(dosPath, Want::Parent, r);
     if (e == AccessDenied && resolve(dosPath, Want::Existing, r) == Ok) e = Ok;
     if (e) return setError(e);
-    out = r.hostPath;
+    out = exportedHostPath(r);
     return Ok;
 }
 
