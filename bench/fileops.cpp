@@ -9,48 +9,22 @@
 // "write S"). RUKAN_HOME must map the drives. copy and delete run the very
 // hooks of the commands on a walker with the command's set-up; the tree runs
 // the real dialog headless.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "fileops/copy_move.h"
-#include "listing/file_window_walker.h"
-#include "listing/fname_array.h"
-#include "platform/dos/dos.h"
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
 #include "tree/tree_dialog.h"
 
 namespace {
 
-class BenchWindow : public TWalkerWindow {
-public:
-    TFnameArray& ListingEntries() override { return entries; }
-    void ShowCaption(const char*) override {}
-    TFnameArray entries;
-};
+using bench::Clock;
+using bench::median;
+using bench::seconds;
 
-void enter(const char* dosDir) {
-    unsigned drives = 0;
-    const unsigned drive = static_cast<unsigned>(dosDir[0] & ~0x20) - 'A' + 1;
-    if (dos::setdrive(drive, &drives) != 0 || dos::chdir(dosDir) != 0) {
-        std::fprintf(stderr, "bench_fileops: cannot enter %s\n", dosDir);
-        std::exit(1);
-    }
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+void enter(const char* dosDir) { bench::enter("bench_fileops", dosDir); }
 
 // The walker set-up of the file commands for one selected name.
 void setUp(TFileWindowWalker& walker, const char* name, std::uint16_t directoryFlags) {
@@ -62,11 +36,11 @@ void setUp(TFileWindowWalker& walker, const char* name, std::uint16_t directoryF
 
 int copy(const char* dir, const char* name, const char* dest) {
     enter(dir);
-    BenchWindow window;
+    bench::ListingWindow window;
     TFileWindowWalker walker(window, 0);
     if (!walker.SetDestination(dest) || !walker.AllocCopyBuffer(CopyBufferSize)) return 1;
     walker.ResetAnswers(1);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     setUp(walker, name, TDirWalker::PreOrder);
     const int r = walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CopyEntry));
     const double s = seconds(start);
@@ -77,11 +51,11 @@ int copy(const char* dir, const char* name, const char* dest) {
 
 int remove(const char* dir, const char* name) {
     enter(dir);
-    BenchWindow window;
+    bench::ListingWindow window;
     TFileWindowWalker walker(window, 0);
     walker.followLinks = false;
     walker.ResetAnswers(1);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     setUp(walker, name, TDirWalker::PostOrder);
     const int r = walker.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
     std::printf("delete %.6f\n", seconds(start));
@@ -96,10 +70,10 @@ int tree(const char* drive, int runs) {
     for (int r = 0; r < runs; ++r) {
         owltest::Script script;
         script.Dialog([&](owltest::DialogDriver& d) {
-            auto start = std::chrono::steady_clock::now();
+            auto start = Clock::now();
             d.Click(103);  // READ
             reads.push_back(seconds(start));
-            start = std::chrono::steady_clock::now();
+            start = Clock::now();
             d.Click(104);  // WRITE
             writes.push_back(seconds(start));
             lines = static_cast<TTreeDialog&>(d.Dialog()).list->GetCount();

@@ -12,29 +12,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "listing/file_window.h"
+#include "bench_support.h"
 #include "platform/exec/exec.h"
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
-#include "resources/frame_resources.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::median;
+using bench::seconds;
 
 // The processes this program started that still run: its children.
 std::vector<pid_t> children() {
@@ -62,18 +53,8 @@ std::vector<pid_t> children() {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    TApplication app("BENCH");
-    RegisterFrameResources();
-    MakeSharedDrawingResources();
-    auto* frame = new TMDIFrame("BENCH", "COMMANDS");
-    frame->Attr.W = 800;
-    frame->Attr.H = 600;
-    app.MakeWindow(frame);
-    frame->Show(SW_SHOWNORMAL);
-    owltest::ProcessEvents();
-    auto* window = new TFileWindow(frame, "ZT");
-    app.MakeWindow(window);
-    owltest::Grab(window);
+    bench::FrameApp frameApp(800, 600);
+    TFileWindow* window = frameApp.OpenFileWindow("bench_launch");
 
     std::vector<double> start[2], key[2];
     const char* lines[2] = {"true", "sleep 60"};
@@ -99,8 +80,5 @@ int main(int argc, char** argv) {
     for (pid_t pid : children()) ::kill(pid, SIGTERM);
     std::printf("true %.9f %.9f\nsleep %.9f %.9f\nsleeping %zu\n", median(start[0]), median(key[0]),
                 median(start[1]), median(key[1]), sleeping);
-    frame->ShutDownWindow();
-    owltest::ProcessEvents();
-    DeleteSharedDrawingResources();
     return 0;
 }

@@ -11,46 +11,23 @@
 //   bench_listing memory DOSDIR        growth of peak resident memory per entry
 //
 // DOSDIR is a DOS path such as R:\BIG; RUKAN_HOME must map its drive.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "listing/file_window_walker.h"
-#include "listing/fname_array.h"
-#include "platform/dos/dos.h"
+#include "bench_support.h"
 
 namespace {
 
-// The little the walker needs of a file window.
-class ListingWindow : public TWalkerWindow {
-public:
-    TFnameArray& ListingEntries() override { return entries; }
-    void ShowCaption(const char*) override {}
-    TFnameArray entries;
-};
+using bench::Clock;
+using bench::list;
+using bench::ListingWindow;
+using bench::median;
+using bench::seconds;
 
-void enter(const char* dosDir) {
-    unsigned drives = 0;
-    const unsigned drive = static_cast<unsigned>(dosDir[0] & ~0x20) - 'A' + 1;
-    if (dos::setdrive(drive, &drives) != 0 || dos::chdir(dosDir) != 0) {
-        std::fprintf(stderr, "bench_listing: cannot enter %s\n", dosDir);
-        std::exit(1);
-    }
-}
-
-// One listing as the file window's rescan makes it; returns the entry count.
-std::int32_t list(ListingWindow& window) {
-    TFileWindowWalker walker(window, 0);
-    walker.Setup(".", "*.*", 0x37, 0);
-    walker.counter = 0;
-    walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
-    return walker.counter;
-}
+void enter(const char* dosDir) { bench::enter("bench_listing", dosDir); }
 
 // The DOS searches alone, without the walker and the listing.
 std::int32_t findOnly() {
@@ -58,15 +35,6 @@ std::int32_t findOnly() {
     std::int32_t n = 0;
     for (int r = dos::findfirst("*.*", 0x37, &record); r == 0; r = dos::findnext(&record)) ++n;
     return n;
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 long peakResidentKiB() {
@@ -112,15 +80,15 @@ int main(int argc, char** argv) {
             dos::reset();
             enter(dir);
             ListingWindow window;
-            auto start = std::chrono::steady_clock::now();
+            auto start = Clock::now();
             n = list(window);
             cold.push_back(seconds(start));
-            start = std::chrono::steady_clock::now();
+            start = Clock::now();
             list(window);
             warm.push_back(seconds(start));
             dos::reset();
             enter(dir);
-            start = std::chrono::steady_clock::now();
+            start = Clock::now();
             findOnly();
             dosOnly.push_back(seconds(start));
         }

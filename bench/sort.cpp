@@ -4,7 +4,6 @@
 // prints the median times and "sort-equal-keys: ratio R (equal/distinct)",
 // R being the worse of the size and the date order.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -12,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "listing/fname_array.h"
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::median;
 
 // Seconds to sort `count` entries whose key is keyOf(i), in a random order.
 template <class KeyOf>
@@ -38,16 +36,16 @@ double timeSort(int count, std::uint16_t code, KeyOf keyOf, std::mt19937& random
     }
     array.setSortCode(code);
     array.selectComparator();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     array.sort(0, count - 1);
-    const auto end = std::chrono::steady_clock::now();
+    const auto end = Clock::now();
     for (int i = 1; i < count; ++i) {
         if (array.compare(i - 1, i) > 0) {
             std::fprintf(stderr, "bench_sort: result out of order at %d\n", i);
             std::exit(1);
         }
     }
-    return std::chrono::duration<double>(end - start).count();
+    return bench::seconds(start, end);
 }
 
 }  // namespace

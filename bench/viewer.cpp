@@ -8,31 +8,21 @@
 // RUKAN_HOME must name a scratch installation. Runs headless
 // (QT_QPA_PLATFORM=offscreen).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
-#include "listing/file_window.h"
-#include "platform/dos/dos.h"
+#include "bench_support.h"
 #include "platform/memory/global_memory.h"
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
-#include "resources/frame_resources.h"
 #include "viewer/viewer_window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::median;
+using bench::seconds;
 
 // More text than the block holds: the viewer keeps its first 63,487 bytes.
 void writeText(const char* path) {
@@ -52,26 +42,16 @@ void writeText(const char* path) {
 
 int main(int argc, char** argv) {
     const int keys = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    TApplication app("BENCH");
-    RegisterFrameResources();
-    MakeSharedDrawingResources();
-    auto* frame = new TMDIFrame("BENCH", "COMMANDS");
-    frame->Attr.W = 1000;
-    frame->Attr.H = 800;
-    app.MakeWindow(frame);
-    frame->Show(SW_SHOWNORMAL);
-    owltest::ProcessEvents();
-    auto* probe = new TFileWindow(frame, "ZT");  // makes the display font
-    app.MakeWindow(probe);
-    owltest::Grab(probe);
+    bench::FrameApp frameApp(1000, 800);
+    frameApp.OpenFileWindow("bench_viewer");  // makes the display font
 
     writeText("C:\\BIG.TXT");
     Settings.pagerWidth = 80;
     Settings.tabWidth = 4;
-    auto* viewer = new TViewerWindow(frame, "C:\\BIG.TXT", GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize));
+    auto* viewer = new TViewerWindow(frameApp.frame, "C:\\BIG.TXT", GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize));
     viewer->Attr.W = 900;
     viewer->Attr.H = 600;
-    if (!app.MakeWindow(viewer) || viewer->failed || viewer->rows < 2) {
+    if (!frameApp.app.MakeWindow(viewer) || viewer->failed || viewer->rows < 2) {
         std::fprintf(stderr, "bench_viewer: no viewer\n");
         return 1;
     }
@@ -101,8 +81,5 @@ int main(int argc, char** argv) {
     }
     std::printf("start %.9f\nend %.9f\nlines %u\nbytes %u\nrows %d\n", median(at[0]), median(at[1]),
                 viewer->lineCount, viewer->textLength, viewer->rows);
-    frame->ShutDownWindow();
-    owltest::ProcessEvents();
-    DeleteSharedDrawingResources();
     return 0;
 }

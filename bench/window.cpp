@@ -16,66 +16,23 @@
 // DOSDIR is a DOS path such as R:\BIG; RUKAN_HOME must map its drive.
 // Runs headless (QT_QPA_PLATFORM=offscreen).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "listing/file_window.h"
-#include "platform/dos/dos.h"
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
-#include "resources/frame_resources.h"
+#include "bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ListingWindow;
+using bench::median;
+using bench::seconds;
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+void enter(const char* dosDir) { bench::enter("bench_window", dosDir); }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void enter(const char* dosDir) {
-    unsigned drives = 0;
-    const unsigned drive = static_cast<unsigned>(dosDir[0] & ~0x20) - 'A' + 1;
-    if (dos::setdrive(drive, &drives) != 0 || dos::chdir(dosDir) != 0) {
-        std::fprintf(stderr, "bench_window: cannot enter %s\n", dosDir);
-        std::exit(1);
-    }
-}
-
-class ListingWindow final : public TWalkerWindow {
-public:
-    TFnameArray& ListingEntries() override { return entries; }
-    void ShowCaption(const char*) override {}
-    TFnameArray entries;
-};
-
-// The listing is handed back so that freeing it is not timed, as closing the
-// window is not.
-std::int32_t listAlone(ListingWindow& window) {
-    TFileWindowWalker walker(window, 0);
-    walker.Setup(".", "*.*", 0x37, 0);
-    walker.counter = 0;
-    walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
-    return walker.counter;
-}
-
-TFileWindow* openWindow(TMDIFrame* frame) {
-    auto* w = new TFileWindow(frame, "ZT");
-    w->Attr.W = 640;
-    w->Attr.H = 400;
-    if (!TApplication::Instance()->MakeWindow(w)) {
-        std::fprintf(stderr, "bench_window: no window\n");
-        std::exit(1);
-    }
-    owltest::Grab(w);  // the first paint, done
-    return w;
-}
+TFileWindow* openWindow(bench::FrameApp& frameApp) { return frameApp.OpenFileWindow("bench_window", 640, 400); }
 
 void close(TFileWindow* w) {
     w->ShutDownWindow();
@@ -93,15 +50,7 @@ int main(int argc, char** argv) {
     const char* dir = argv[2];
     const int n = std::max(1, std::atoi(argv[3]));
 
-    TApplication app("BENCH");
-    RegisterFrameResources();
-    MakeSharedDrawingResources();
-    auto* frame = new TMDIFrame("BENCH", "COMMANDS");
-    frame->Attr.W = 800;
-    frame->Attr.H = 600;
-    app.MakeWindow(frame);
-    frame->Show(SW_SHOWNORMAL);
-    owltest::ProcessEvents();
+    bench::FrameApp frameApp(800, 600);
 
     if (std::strcmp(mode, "key") == 0) {
         if (argc != 5) {
@@ -112,7 +61,7 @@ int main(int argc, char** argv) {
         TFileWindow* windows[2];
         for (int i = 0; i < 2; ++i) {
             enter(argv[2 + i]);
-            windows[i] = openWindow(frame);
+            windows[i] = openWindow(frameApp);
             if (windows[i]->count < 2 || windows[i]->rows < 2) {
                 std::fprintf(stderr, "bench_window: listing too small\n");
                 return 1;
@@ -147,11 +96,11 @@ int main(int argc, char** argv) {
                 Clock::time_point t0 = Clock::now();
                 if ((part == 0) == listingFirst) {
                     auto* kept = new ListingWindow;
-                    listed = listAlone(*kept);
+                    listed = bench::list(*kept);
                     listing.push_back(seconds(t0, Clock::now()));
                     delete kept;
                 } else {
-                    TFileWindow* w = openWindow(frame);
+                    TFileWindow* w = openWindow(frameApp);
                     window.push_back(seconds(t0, Clock::now()));
                     shown = w->count;
                     close(w);
@@ -167,8 +116,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window: unknown mode %s\n", mode);
         return 2;
     }
-    frame->ShutDownWindow();
-    owltest::ProcessEvents();
-    DeleteSharedDrawingResources();
     return 0;
 }

@@ -6,22 +6,17 @@
 #   tree-read-20k    READ of a drive of 20,000 directories against find -type d
 #   tree-write-20k   WRITE of that tree against its READ
 set -euo pipefail
-build="${RUKAN_BUILD:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+source "$(dirname "$0")/lib/common.bash"
 bench="$build/bench/bench_fileops"
 [ -x "$bench" ] || { echo "fileops.sh: $bench is missing" >&2; exit 1; }
 runs=5
 
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base=/tmp
-work=$(mktemp -d "$base/rukan-bench-fileops.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/copy" "$work/tree" "$work/home/dosdevices"
-ln -s "$work/copy" "$work/home/dosdevices/r:"
-ln -s "$work/tree" "$work/home/dosdevices/t:"
-export RUKAN_HOME="$work/home" QT_QPA_PLATFORM=offscreen
+make_work fileops
+mkdir -p "$work/copy" "$work/tree"
+map_drive r "$work/copy"
+map_drive t "$work/tree"
+export QT_QPA_PLATFORM=offscreen
 
-now() { echo "${EPOCHREALTIME/./}"; }  # microseconds
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 us() { awk -v k="$1" '$1 == k { printf "%d", $2 * 1e6 }'; }
 ratio() { awk -v a="$2" -v b="$3" -v n="$1" -v w="$4" 'BEGIN { printf "%s: ratio %.2f (%s)\n", n, a / b, w }'; }
 

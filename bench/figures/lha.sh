@@ -4,7 +4,7 @@
 #   data) against jlha: archive size and time; extracting it against lhasa;
 #   listing an archive of 10,000 members against lhasa.
 set -euo pipefail
-build="${RUKAN_BUILD:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+source "$(dirname "$0")/lib/common.bash"
 lha="$build/rukan-lha"
 runs=3
 for tool in jlha lhasa; do
@@ -12,13 +12,9 @@ for tool in jlha lhasa; do
 done
 [ -x "$lha" ] || { echo "lha.sh: $lha is missing" >&2; exit 1; }
 
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base=/tmp
-work=$(mktemp -d "$base/rukan-bench-lha.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data/CORPUS" "$work/data/OUT" "$work/data/MANY" "$work/home/dosdevices"
-ln -s "$work/data" "$work/home/dosdevices/r:"
-export RUKAN_HOME="$work/home"
+make_work lha
+mkdir -p "$work/data/CORPUS" "$work/data/OUT" "$work/data/MANY"
+map_drive r "$work/data"
 
 # The corpus: 8 MB of C headers in eight files, 6 MB of a program, 6 MB of gzip output.
 c="$work/data/CORPUS"
@@ -30,8 +26,6 @@ head -c 6000000 "$binary" > "$c/PROGRAM.BIN"
 files=$(cd "$c" && ls)
 rukan_files=$(echo $files)
 
-now() { echo "${EPOCHREALTIME/./}"; }  # microseconds
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # Packing: both add the same files by name from inside the corpus folder.

@@ -3,19 +3,11 @@
 # for a minute against one of /bin/true (it never waits), and a page key of
 # the viewer at the end of its largest text against at its start.
 set -euo pipefail
-build="${RUKAN_BUILD:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
+source "$(dirname "$0")/lib/common.bash"
 export QT_QPA_PLATFORM=offscreen
 
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base=/tmp
-work=$(mktemp -d "$base/rukan-bench-viewer.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home"
-export RUKAN_HOME="$work/home"
+make_work viewer
 cd "$work"
-
-# Qt's notes on stderr are kept for a failure.
-run() { "$build/bench/$1" "${@:2}" 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }; }
 
 launch=$(run bench_launch 200)
 true_s=$(awk '/^true/ { print $2 }' <<<"$launch")
