@@ -2,19 +2,6 @@
 // The application object of the dialogs' test program, on temporary drives.
 #include <gtest/gtest.h>
 
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
-#include "support/temp_drives.h"
+#include "support/window_fixtures.h"
 
-inline TApplication& LineInputApp() {
-    static TApplication* app = TApplication::Instance() ? TApplication::Instance() : new TApplication("TEST");
-    return *app;
-}
-
-class LineInputTest : public TempDrives {
-protected:
-    void SetUp() override {
-        LineInputApp();
-        owltest::ReleaseAllKeys();
-    }
-};
+using LineInputTest = WindowTest;

@@ -12,32 +12,10 @@
 #include "platform/owl/testing.h"
 #include "resources/frame_resources.h"
 #include "support/owl_fixture.h"
-#include "support/temp_drives.h"
+#include "support/window_fixtures.h"
 
-class FileWindowTest : public TempDrives {
+class FileWindowTest : public MdiFrameTest {
 protected:
-    void SetUp() override {
-        TestApp();
-        static bool shared = false;
-        if (!shared) {
-            RegisterFrameResources();
-            MakeSharedDrawingResources();
-            shared = true;
-        }
-        owltest::ReleaseAllKeys();
-        frame = new TMDIFrame("T", "NONE");
-        frame->Attr.W = 1200;
-        frame->Attr.H = 900;
-        ASSERT_TRUE(TestApp().MakeWindow(frame));
-        frame->Show(SW_SHOWNORMAL);
-        owltest::ProcessEvents();
-    }
-    void TearDown() override {
-        owltest::ReleaseAllKeys();
-        if (frame) frame->ShutDownWindow();
-        owltest::ProcessEvents();
-    }
-
     // Makes dosPath current and opens a window on it whose client area holds
     // `rows` lines and `columns` whole columns plus `extra` pixels.
     template <class W = TFileWindow>
@@ -80,23 +58,4 @@ protected:
         owltest::PressKey(w, vk, shift, ctrl);
         owltest::ProcessEvents();
     }
-
-    TMDIFrame* frame = nullptr;
-
-private:
-    // The difference between a child's outer size and its client area.
-    void measureFrame() {
-        auto* probe = new TFileWindow(frame, "ZT");
-        probe->Attr.W = 600;
-        probe->Attr.H = 400;
-        TestApp().MakeWindow(probe);
-        owltest::ProcessEvents();
-        RECT rc;
-        GetClientRect(probe, &rc);
-        extraW = 600 - rc.right;
-        extraH = 400 - rc.bottom;
-        probe->ShutDownWindow();
-        owltest::ProcessEvents();
-    }
-    static inline int extraW = -1, extraH = -1;
 };

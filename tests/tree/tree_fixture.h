@@ -7,20 +7,12 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
-#include "support/temp_drives.h"
+#include "support/window_fixtures.h"
 
-inline TApplication& TreeApp() {
-    static TApplication* app = TApplication::Instance() ? TApplication::Instance() : new TApplication("TEST");
-    return *app;
-}
-
-class TreeTest : public TempDrives {
+class TreeTest : public WindowTest {
 protected:
     void SetUp() override {
-        TreeApp();
-        owltest::ReleaseAllKeys();
+        WindowTest::SetUp();
         unsigned n = 0;
         ASSERT_EQ(dos::setdrive(4, &n), 0);
     }

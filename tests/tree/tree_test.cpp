@@ -35,7 +35,7 @@ Opened openTree(std::function<void(owltest::DialogDriver&, TTreeDialog&)> act = 
         if (act) act(d, tree);
         else d.Click(IDCANCEL);
     });
-    o.result = TreeApp().ExecDialog(new TTreeDialog(nullptr, "DIALOG_1", result));
+    o.result = TestApp().ExecDialog(new TTreeDialog(nullptr, "DIALOG_1", result));
     EXPECT_TRUE(script.Errors().empty());
     o.answer = result;
     return o;

@@ -14,36 +14,23 @@
 #include "platform/owl/testing.h"
 #include "resources/frame_resources.h"
 #include "support/owl_fixture.h"
-#include "support/temp_drives.h"
+#include "support/window_fixtures.h"
 #include "viewer/viewer_window.h"
 
-class ViewerTest : public TempDrives {
+class ViewerTest : public MdiFrameTest {
 protected:
     void SetUp() override {
-        TestApp();
-        static bool shared = false;
-        if (!shared) {
-            RegisterFrameResources();
-            MakeSharedDrawingResources();
-            shared = true;
-        }
-        owltest::ReleaseAllKeys();
         memory::faults::clear();
         Settings.tabWidth = 4;
         Settings.pagerWidth = 80;
-        frame = new TMDIFrame("T", "NONE");
-        frame->Attr.W = 1200;
-        frame->Attr.H = 900;
-        ASSERT_TRUE(TestApp().MakeWindow(frame));
-        frame->Show(SW_SHOWNORMAL);
-        owltest::ProcessEvents();
+        MdiFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The probe, a file window, also makes the display font.
         if (extraH < 0) measureFrame();
     }
     void TearDown() override {
-        owltest::ReleaseAllKeys();
         memory::faults::clear();
-        if (frame) frame->ShutDownWindow();
-        owltest::ProcessEvents();
+        MdiFrameTest::TearDown();
     }
 
     static HGLOBAL block() { return GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize); }
@@ -75,24 +62,4 @@ protected:
         w->text = nullptr;
         return line;
     }
-
-    TMDIFrame* frame = nullptr;
-
-private:
-    // The difference between a child's outer size and its client area; the
-    // probe, a file window, also makes the display font.
-    void measureFrame() {
-        auto* probe = new TFileWindow(frame, "ZT");
-        probe->Attr.W = 600;
-        probe->Attr.H = 400;
-        TestApp().MakeWindow(probe);
-        owltest::ProcessEvents();
-        RECT rc;
-        GetClientRect(probe, &rc);
-        extraW = 600 - rc.right;
-        extraH = 400 - rc.bottom;
-        probe->ShutDownWindow();
-        owltest::ProcessEvents();
-    }
-    static inline int extraW = -1, extraH = -1;
 };
