@@ -4,6 +4,7 @@
 
 #include "listing/file_window.h"
 #include "platform/owl/owl.h"
+#include "resources/icon_pixels.h"
 
 namespace {
 
@@ -46,27 +47,21 @@ TMenuTemplate commandsMenu() {
 // line under a cyan cursor bar, one in yellow and one in green, as a file
 // window shows them.
 std::vector<DWORD> programIcon() {
-    constexpr int size = 32;
-    const DWORD transparent = 0xFF000000u;
-    std::vector<DWORD> px(size * size, transparent);
-    auto fill = [&](int x0, int y0, int x1, int y1, COLORREF c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) px[y * size + x] = c;
-    };
-    fill(1, 1, 31, 31, RGB(128, 128, 128));  // frame
-    fill(2, 2, 30, 30, RGB(0, 0, 0));        // the black client area
-    fill(4, 5, 28, 10, RGB(0, 255, 255));    // the cursor bar
-    fill(6, 7, 20, 8, RGB(0, 0, 0));         // its black text
-    fill(6, 14, 22, 16, RGB(255, 255, 0));   // an archived file
-    fill(6, 20, 18, 22, RGB(0, 255, 0));     // a read-only one
-    fill(6, 26, 24, 28, RGB(255, 255, 255)); // a plain one
-    fill(3, 14, 5, 16, RGB(255, 255, 255));  // its mark
-    return px;
+    TIconPixels icon;
+    icon.Fill(1, 1, 31, 31, RGB(128, 128, 128));  // frame
+    icon.Fill(2, 2, 30, 30, RGB(0, 0, 0));        // the black client area
+    icon.Fill(4, 5, 28, 10, RGB(0, 255, 255));    // the cursor bar
+    icon.Fill(6, 7, 20, 8, RGB(0, 0, 0));         // its black text
+    icon.Fill(6, 14, 22, 16, RGB(255, 255, 0));   // an archived file
+    icon.Fill(6, 20, 18, 22, RGB(0, 255, 0));     // a read-only one
+    icon.Fill(6, 26, 24, 28, RGB(255, 255, 255)); // a plain one
+    icon.Fill(3, 14, 5, 16, RGB(255, 255, 255));  // its mark
+    return icon.pixels;
 }
 
 }  // namespace
 
 void RegisterFrameResources() {
     RegisterMenuTemplate("COMMANDS", commandsMenu());
-    RegisterIcon("ICON_1", 32, 32, programIcon());
+    RegisterIcon("ICON_1", TIconPixels::Size, TIconPixels::Size, programIcon());
 }
