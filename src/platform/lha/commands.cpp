@@ -46,6 +46,15 @@ ArchivePath resolveArchive(const std::string& name) {
     return a;
 }
 
+std::unique_ptr<DosFileInput> openArchive(const CommandLine& c, ArchivePath& a, std::string& report) {
+    a = resolveArchive(c.archive);
+    int error = a.error;
+    std::unique_ptr<DosFileInput> in;
+    if (!error) in = DosFileInput::open(a.dos, error);
+    if (!in) report += "Cannot open " + c.archive + ": " + errorText(error) + "\n";
+    return in;
+}
+
 std::vector<bool> selectMembers(const std::vector<MemberHeader>& members,
                                 const std::vector<std::string>& listing,
                                 const std::vector<std::string>& names, std::vector<bool>& found) {
@@ -75,14 +84,9 @@ std::vector<bool> selectMembers(const std::vector<MemberHeader>& members,
 }
 
 int listCommand(const CommandLine& c, std::string& report) {
-    ArchivePath a = resolveArchive(c.archive);
-    int error = a.error;
-    std::unique_ptr<DosFileInput> in;
-    if (!error) in = DosFileInput::open(a.dos, error);
-    if (!in) {
-        report += "Cannot open " + c.archive + ": " + errorText(error) + "\n";
-        return 2;
-    }
+    ArchivePath a;
+    std::unique_ptr<DosFileInput> in = openArchive(c, a, report);
+    if (!in) return 2;
     ArchiveContents contents = scanArchive(*in);
     if (in->failed()) contents.damaged = true;
     // The archive's name as the program gave it, made safe to show.

@@ -2,10 +2,11 @@
 // The archiver's commands. Each appends a short report to `report` and
 // returns 0 on success, 1 when some members were not processed, 2 when the
 // command failed as a whole.
+#include <memory>
 #include <string>
-
 #include <vector>
 
+#include "platform/lha/archive_file.h"
 #include "platform/lha/command_line.h"
 #include "platform/lha/header.h"
 
@@ -24,6 +25,10 @@ struct ArchivePath {
     int error = 0;
 };
 ArchivePath resolveArchive(const std::string& name);
+
+// The archive a reading command names, resolved into `a` and opened; null,
+// with "Cannot open NAME: reason" in the report, when it cannot be.
+std::unique_ptr<DosFileInput> openArchive(const CommandLine& c, ArchivePath& a, std::string& report);
 
 // Text for a DOS error code in reports.
 std::string errorText(int dosError);

@@ -272,14 +272,9 @@ void makeDirectories(const std::string& dosDir) {
 
 int extractCommand(const CommandLine& c, std::string& report) {
     const bool withPaths = c.command == 'x';
-    ArchivePath a = resolveArchive(c.archive);
-    int error = a.error;
-    std::unique_ptr<DosFileInput> in;
-    if (!error) in = DosFileInput::open(a.dos, error);
-    if (!in) {
-        report += "Cannot open " + c.archive + ": " + errorText(error) + "\n";
-        return 2;
-    }
+    ArchivePath a;
+    std::unique_ptr<DosFileInput> in = openArchive(c, a, report);
+    if (!in) return 2;
     ArchiveContents contents = scanArchive(*in);
 
     // The destination: the directory word ends in "\" (or ":"); a doubled

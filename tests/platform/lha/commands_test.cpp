@@ -217,6 +217,39 @@ TEST_F(LhaCommands, AFailedUpdateLeavesTheArchiveAsItWas) {
     EXPECT_EQ(left, (std::vector<std::string>{"KEEP.LZH", "NEW.TXT", "ONE.TXT", "TWO.TXT"}));
 }
 
+// Listing and extracting open the archive alike: a name that is missing,
+// a directory, or a file that cannot be opened fails the command with the
+// reason, and nothing is extracted.
+TEST_F(LhaCommands, AnArchiveThatCannotBeOpenedFailsListingAndExtracting) {
+    makeDir('D', "FOLDER.LZH");
+    makeFile('C', "IN.TXT", "data");
+    run("a D:\\SHUT.LZH C:\\IN.TXT");
+    ASSERT_TRUE(exists(path('D', "SHUT.LZH")));
+    struct Case {
+        const char* archive;
+        const char* reason;
+        bool shut;
+    };
+    const Case cases[] = {
+        {"D:\\NONE.LZH", "file not found", false},
+        {"D:\\FOLDER.LZH", "access denied", false},
+        {"D:\\SHUT.LZH", "access denied", true},
+    };
+    for (const Case& c : cases)
+        for (const std::string command : {"l ", "x ", "e "}) {
+            dos::faults::clear();
+            if (c.shut) dos::faults::failPath("SHUT.LZH", dos::faults::Open, dos::AccessDenied);
+            const std::string line = command + c.archive + (command == "l " ? "" : " E:\\OUT\\");
+            std::vector<char> out(1024, '#');
+            const std::uint16_t status = LHA(line.c_str(), out.data(), 1000);
+            dos::faults::clear();
+            EXPECT_EQ(status, 2) << line;
+            EXPECT_EQ(std::string(out.data()), std::string("Cannot open ") + c.archive + ": " + c.reason + "\n")
+                << line;
+            EXPECT_FALSE(exists(path('E', "OUT/IN.TXT"))) << line;
+        }
+}
+
 TEST_F(LhaCommands, AMemberFailingItsCrcLeavesNoFile) {
     std::string good = level0("GOOD.TXT", "good data");
     std::string bad = level0("BAD.TXT", "bad data!");
