@@ -157,6 +157,11 @@ struct Resolved {
     // (not for a drive's root); callers reuse it instead of asking again.
     bool statted = false;
     struct stat st {};
+    // For a pattern: the status of the searched directory's parent, when the
+    // resolution took it and the directory is a plain subdirectory of it
+    // (its ".." then is that parent).
+    bool parentStatted = false;
+    struct stat parent {};
     std::string lastName() const { return parts.empty() ? std::string() : parts.back(); }
 };
 

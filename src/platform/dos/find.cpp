@@ -25,6 +25,8 @@ struct Search {
     unsigned mask = 0;
     int dots = 2;  // the next of "." (0) and ".." (1) to hand out; 2: done
     struct stat self {};  // the directory's status from its opening, for "."
+    bool parentKnown = false;
+    struct stat parent {};  // for "..", when the resolution had it
 };
 
 struct Searches {
@@ -101,6 +103,8 @@ int next(Search& s, find_t* rec) {
         struct stat st;
         if (which == 0) {
             st = s.self;
+        } else if (s.parentKnown) {
+            st = s.parent;
         } else if (::fstatat(s.dirfd, name.data(), &st, 0) != 0) {
             continue;
         }
@@ -170,6 +174,8 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     if (!table) return setError(PathNotFound);
     Search& s = *slot;
     s.self = self;
+    s.parentKnown = r.parentStatted;
+    s.parent = r.parent;
     s.id = ++all.counter;
     s.table = table;
     s.order = table->order;

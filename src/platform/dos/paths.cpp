@@ -200,6 +200,7 @@ int resolve(const char* path, Want want, Resolved& out) {
     for (; k < out.parts.size(); ++k) {
         bool last = k + 1 == out.parts.size();
         if (last && want == Want::Pattern) {
+            out.parentStatted = k > 0 && out.parentStatted;
             out.hostDir = host;
             out.hostPath = host;
             return Ok;
@@ -249,6 +250,8 @@ int resolve(const char* path, Want want, Resolved& out) {
             // that opens the directory when a pattern comes last (both give
             // PathNotFound).
             if (!present) return PathNotFound;
+            out.parentStatted = table->entries[idx].type == DT_DIR;
+            if (out.parentStatted) out.parent = dirStatus;
             if (table->entries[idx].flags & IsAlias) {
                 noteAlias(*table, static_cast<std::uint32_t>(idx));
                 throughAlias = true;

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <map>
@@ -104,6 +105,28 @@ TEST_F(Find, RecordFields) {
     EXPECT_EQ(0u, by["FOLDER"].size);
     EXPECT_EQ(dos::dosDate(2005, 3, 4), by["FOLDER"].date);
     EXPECT_EQ(dos::dosTime(5, 6, 8), by["FOLDER"].time);
+
+    // "." is the directory searched, ".." its parent, a linked directory's
+    // ".." the parent of what it points to.
+    makeDir('D', "folder/inner", local(2006, 7, 8, 9, 10, 12));
+    setMtime(path('D', "folder"), local(2005, 3, 4, 5, 6, 8));
+    makeDir('E', "far/target", local(2011, 1, 2, 3, 4, 6));
+    setMtime(path('E', "far"), local(2010, 1, 2, 3, 4, 6));
+    ASSERT_EQ(0, ::symlink(path('E', "far/target").c_str(), path('D', "folder/linked").c_str()));
+    setMtime(path('D', "folder"), local(2005, 3, 4, 5, 6, 8));
+    struct Case {
+        const char* pattern;
+        std::uint16_t self, parent;
+    } cases[] = {
+        {"D:\\FOLDER\\INNER\\*.*", dos::dosDate(2006, 7, 8), dos::dosDate(2005, 3, 4)},
+        {"D:\\FOLDER\\LINKED\\*.*", dos::dosDate(2011, 1, 2), dos::dosDate(2010, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        by.clear();
+        for (const Found& f : list(c.pattern, 0x10)) by[f.name] = f;
+        EXPECT_EQ(c.self, by["."].date) << c.pattern;
+        EXPECT_EQ(c.parent, by[".."].date) << c.pattern;
+    }
 }
 
 TEST_F(Find, Patterns) {
