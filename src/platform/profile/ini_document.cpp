@@ -108,22 +108,26 @@ long IniDocument::findSection(const std::vector<Line>& all, std::string_view sec
     return -1;
 }
 
-bool IniDocument::find(std::string_view section, std::string_view key, std::string& value) const {
-    const std::vector<Line> all = lines();
-    long s = findSection(all, trim(section));
-    if (s < 0)
-        return false;
-    key = trim(key);
-    for (std::size_t i = s + 1; i < all.size(); ++i) {
+long IniDocument::findKey(const std::vector<Line>& all, long section, std::string_view key) const {
+    if (section < 0)
+        return -1;
+    for (std::size_t i = section + 1; i < all.size(); ++i) {
         Parsed p = parse(all[i]);
         if (p.kind == Kind::Section)
             break;
-        if (p.kind == Kind::Key && sameName(p.name, key)) {
-            value = decodeValue(p.value);
-            return true;
-        }
+        if (p.kind == Kind::Key && sameName(p.name, key))
+            return static_cast<long>(i);
     }
-    return false;
+    return -1;
+}
+
+bool IniDocument::find(std::string_view section, std::string_view key, std::string& value) const {
+    const std::vector<Line> all = lines();
+    const long k = findKey(all, findSection(all, trim(section)), trim(key));
+    if (k < 0)
+        return false;
+    value = decodeValue(parse(all[k]).value);
+    return true;
 }
 
 std::vector<std::string> IniDocument::sections() const {
@@ -218,20 +222,11 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 
 bool IniDocument::removeKey(std::string_view section, std::string_view key) {
     const std::vector<Line> all = lines();
-    const long s = findSection(all, trim(section));
-    if (s < 0)
+    const long k = findKey(all, findSection(all, trim(section)), trim(key));
+    if (k < 0)
         return false;
-    key = trim(key);
-    for (std::size_t i = s + 1; i < all.size(); ++i) {
-        Parsed p = parse(all[i]);
-        if (p.kind == Kind::Section)
-            break;
-        if (p.kind == Kind::Key && sameName(p.name, key)) {
-            bytes_.erase(all[i].begin, all[i].next - all[i].begin);
-            return true;
-        }
-    }
-    return false;
+    bytes_.erase(all[k].begin, all[k].next - all[k].begin);
+    return true;
 }
 
 bool IniDocument::removeSection(std::string_view section) {

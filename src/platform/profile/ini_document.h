@@ -48,6 +48,9 @@ private:
     Parsed parse(const Line& line) const;
     // Index of the header line of the first section of that name, or -1.
     long findSection(const std::vector<Line>& lines, std::string_view section) const;
+    // Index of the first line of that key in the section whose header is
+    // line `section` (-1 for no section), or -1.
+    long findKey(const std::vector<Line>& lines, long section, std::string_view key) const;
     std::string lineEnd(const Line* near) const;
 
     std::string bytes_;
