@@ -212,6 +212,21 @@ struct Lh5Encoder::State {
         return used < 2 ? sole : -1;
     }
 
+    // The code lengths of the T or the P table, sent: a sole symbol as
+    // "n = 0" and the symbol, else the lengths themselves.
+    std::vector<std::uint8_t> sendPtTable(const std::vector<std::uint32_t>& freq, int nbits, int special) {
+        std::vector<std::uint8_t> len = codeLengths(freq);
+        const int sole = soleSymbol(freq);
+        if (sole >= 0) {
+            len.assign(freq.size(), 0);
+            bits.put(nbits, 0);
+            bits.put(nbits, sole);
+        } else {
+            writePtLengths(len, nbits, special);
+        }
+        return len;
+    }
+
     void sendBlock() {
         if (symbols.empty()) return;
         std::vector<std::uint32_t> cFreq(NC, 0), pFreq(NP, 0);
@@ -251,15 +266,7 @@ struct Lh5Encoder::State {
                 else
                     tFreq[2]++;
             }
-            std::vector<std::uint8_t> tLen = codeLengths(tFreq);
-            int tSole = soleSymbol(tFreq);
-            if (tSole >= 0) {
-                tLen.assign(NT, 0);
-                bits.put(TBits, 0);
-                bits.put(TBits, tSole);
-            } else {
-                writePtLengths(tLen, TBits, 3);
-            }
+            std::vector<std::uint8_t> tLen = sendPtTable(tFreq, TBits, 3);
             std::vector<std::uint16_t> tCode = canonicalCodes(tLen);
             auto putT = [&](int sym) { bits.put(tLen[sym], tCode[sym]); };
             bits.put(CBits, n);
@@ -286,15 +293,7 @@ struct Lh5Encoder::State {
                 }
             }
         }
-        std::vector<std::uint8_t> pLen = codeLengths(pFreq);
-        int pSole = soleSymbol(pFreq);
-        if (pSole >= 0) {
-            pLen.assign(NP, 0);
-            bits.put(PBits, 0);
-            bits.put(PBits, pSole);
-        } else {
-            writePtLengths(pLen, PBits, -1);
-        }
+        std::vector<std::uint8_t> pLen = sendPtTable(pFreq, PBits, -1);
         std::vector<std::uint16_t> cCode = canonicalCodes(cLen), pCode = canonicalCodes(pLen);
         for (const Symbol& s : symbols) {
             bits.put(cLen[s.c], cCode[s.c]);
