@@ -68,20 +68,22 @@ QString dcText(const char* text, int count) {
     return toQt(std::string(text, strnlen(text, n)));
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF c) {
+namespace {
+
+// Sets one of a context's colours, kept without the high byte; the old one back.
+COLORREF replaceColor(HDC dc, COLORREF TDC::*color, COLORREF c) {
     if (!dc) return 0;
-    COLORREF old = dc->textColor;
-    dc->textColor = c & 0x00FFFFFF;
+    const COLORREF old = dc->*color;
+    dc->*color = c & 0x00FFFFFF;
     return old;
 }
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF c) { return replaceColor(dc, &TDC::textColor, c); }
 COLORREF GetTextColor(HDC dc) { return dc ? dc->textColor : 0; }
 
-COLORREF SetBkColor(HDC dc, COLORREF c) {
-    if (!dc) return 0;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = c & 0x00FFFFFF;
-    return old;
-}
+COLORREF SetBkColor(HDC dc, COLORREF c) { return replaceColor(dc, &TDC::bkColor, c); }
 COLORREF GetBkColor(HDC dc) { return dc ? dc->bkColor : 0; }
 
 int SetBkMode(HDC dc, int mode) {

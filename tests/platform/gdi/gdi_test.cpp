@@ -97,6 +97,32 @@ TEST(Gdi, TextColourBackgroundModeAndCentredAlignment) {
     delete w;
 }
 
+// Setting a colour hands back the one before and keeps the colour without
+// its high byte; without a context nothing is set.
+TEST(Gdi, SettingAColourReturnsThePreviousOneWithoutTheHighByte) {
+    auto* w = ShowWindowObject(new TCanvas, 400, 200);
+    struct Case {
+        const char* what;
+        COLORREF (*set)(HDC, COLORREF);
+        COLORREF (*get)(HDC);
+        COLORREF initial;
+    };
+    const Case cases[] = {
+        {"text", SetTextColor, GetTextColor, kBlack},
+        {"background", SetBkColor, GetBkColor, kWhite},
+    };
+    for (const Case& c : cases) {
+        HDC dc = GetDC(w);
+        EXPECT_EQ(c.set(dc, 0x7F123456u), c.initial) << c.what;
+        EXPECT_EQ(c.get(dc), 0x00123456u) << c.what;
+        EXPECT_EQ(c.set(dc, RGB(1, 2, 3)), 0x00123456u) << c.what;
+        ReleaseDC(w, dc);
+        EXPECT_EQ(c.set(nullptr, RGB(1, 2, 3)), 0u) << c.what;
+        EXPECT_EQ(c.get(nullptr), 0u) << c.what;
+    }
+    delete w;
+}
+
 TEST(Gdi, TabbedTextOutPlacesTextAtTheTabStopsFromTheOrigin) {
     auto* w = ShowWindowObject(new TCanvas, 400, 200);
     HDC dc = GetDC(w);
