@@ -61,40 +61,26 @@ void TScroller::ScrollTo(long x, long y) {
     }
 }
 
-void TScroller::HScroll(WPARAM code, int thumbPos) {
+long TScroller::barTarget(WPARAM code, int thumbPos, long pos, long line, long page, long range) const {
     switch (code) {
-    case SB_LINEUP: ScrollBy(-XLine, 0); break;
-    case SB_LINEDOWN: ScrollBy(XLine, 0); break;
-    case SB_PAGEUP: ScrollBy(-XPage, 0); break;
-    case SB_PAGEDOWN: ScrollBy(XPage, 0); break;
-    case SB_TOP: ScrollTo(0, YPos); break;
-    case SB_BOTTOM: ScrollTo(XRange, YPos); break;
-    case SB_THUMBTRACK:
-        if (TrackMode) ScrollTo(thumbPos, YPos);
-        break;
-    case SB_THUMBPOSITION:
-        if (!TrackMode) ScrollTo(thumbPos, YPos);
-        break;
-    default: break;
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return range;
+    case SB_THUMBTRACK: return TrackMode ? thumbPos : pos;
+    case SB_THUMBPOSITION: return TrackMode ? pos : thumbPos;
+    default: return pos;
     }
+}
+
+void TScroller::HScroll(WPARAM code, int thumbPos) {
+    ScrollTo(barTarget(code, thumbPos, XPos, XLine, XPage, XRange), YPos);
     updateBars();
 }
 
 void TScroller::VScroll(WPARAM code, int thumbPos) {
-    switch (code) {
-    case SB_LINEUP: ScrollBy(0, -YLine); break;
-    case SB_LINEDOWN: ScrollBy(0, YLine); break;
-    case SB_PAGEUP: ScrollBy(0, -YPage); break;
-    case SB_PAGEDOWN: ScrollBy(0, YPage); break;
-    case SB_TOP: ScrollTo(XPos, 0); break;
-    case SB_BOTTOM: ScrollTo(XPos, YRange); break;
-    case SB_THUMBTRACK:
-        if (TrackMode) ScrollTo(XPos, thumbPos);
-        break;
-    case SB_THUMBPOSITION:
-        if (!TrackMode) ScrollTo(XPos, thumbPos);
-        break;
-    default: break;
-    }
+    ScrollTo(XPos, barTarget(code, thumbPos, YPos, YLine, YPage, YRange));
     updateBars();
 }

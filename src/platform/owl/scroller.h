@@ -35,5 +35,8 @@ public:
 private:
     long clampX(long x) const;
     long clampY(long y) const;
+    // Where a scroll bar code moves one axis from pos (unclamped; pos itself
+    // for a code that does not move it).
+    long barTarget(WPARAM code, int thumbPos, long pos, long line, long page, long range) const;
     void updateBars();
 };

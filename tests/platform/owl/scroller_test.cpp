@@ -73,6 +73,38 @@ TEST(Scroller, PositionStaysWithinItsRangeAndFollowsTheBarMessages) {
     delete w;
 }
 
+// Either bar's codes move only their own axis, by that axis's line and page,
+// to its own ends; with tracking on the thumb applies while dragged.
+TEST(Scroller, EachBarMovesItsOwnAxisByItsOwnSteps) {
+    struct Step {
+        WPARAM code;
+        int thumb;
+        long x, y;  // after the code on the horizontal bar; the vertical one mirrors it
+    };
+    const Step steps[] = {
+        {SB_LINEDOWN, 0, 2, 3},  {SB_PAGEDOWN, 0, 6, 8},    {SB_LINEUP, 0, 4, 5},
+        {SB_BOTTOM, 0, 10, 20},  {SB_PAGEUP, 0, 6, 15},     {SB_TOP, 0, 0, 0},
+        {SB_THUMBTRACK, 7, 7, 7}, {SB_THUMBPOSITION, 1, 7, 7}, {SB_ENDSCROLL, 0, 7, 7},
+    };
+    for (bool horizontal : {true, false}) {
+        TScroller s(nullptr, 1, 1, 10, 20);
+        s.XLine = 2, s.YLine = 3;
+        s.XPage = 4, s.YPage = 5;
+        s.TrackMode = TRUE;
+        for (const Step& st : steps) {
+            if (horizontal) {
+                s.HScroll(st.code, st.thumb);
+                EXPECT_EQ(s.XPos, st.x) << "horizontal code " << st.code;
+                EXPECT_EQ(s.YPos, 0) << "horizontal code " << st.code;
+            } else {
+                s.VScroll(st.code, st.thumb);
+                EXPECT_EQ(s.YPos, st.y) << "vertical code " << st.code;
+                EXPECT_EQ(s.XPos, 0) << "vertical code " << st.code;
+            }
+        }
+    }
+}
+
 TEST(Scroller, ScrolledPixelsMatchAFreshPaint) {
     auto* w = ShowWindowObject(new TColumns, 3 * kUnit, 60);
     for (long by : {1L, 2L, -1L, 4L}) {
