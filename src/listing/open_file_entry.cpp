@@ -3,25 +3,11 @@
 #include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "listing/fname.h"
-
-namespace {
-
-// Extensions compare without regard to ASCII letter case.
-bool sameExtension(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 0x20);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 0x20);
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
-}  // namespace
+#include "platform/text/sjis.h"
 
 void OpenFileEntry(TFileWindow& window, const TFname& entry) {
     const char* e = ExtensionOf(entry.name);
-    if (sameExtension(e, "EXE") || sameExtension(e, "COM")) {
+    if (sjis::equalsNoCase(e, "EXE") || sjis::equalsNoCase(e, "COM")) {
         // Run starts its line with the name under the cursor.
         window.DispatchCommand(CM_RUN);
         return;

@@ -12,16 +12,6 @@
 
 namespace {
 
-bool equalsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 // The installed family the face "System" stands for.
 QString systemFamily() {
     static QString family;
@@ -73,7 +63,7 @@ QFont qtFontFor(const LOGFONT& lf) {
 }
 
 static QFont makeQtFont(const LOGFONT& lf) {
-    bool system = equalsNoCase(lf.lfFaceName, "System") || lf.lfFaceName[0] == '\0';
+    bool system = sjis::equalsNoCase(lf.lfFaceName, "System") || lf.lfFaceName[0] == '\0';
     QFont f(system ? systemFamily() : toQt(lf.lfFaceName));
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     f.setHintingPreference(QFont::PreferFullHinting);
@@ -197,7 +187,7 @@ int EnumFonts(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data) {
     }
     int result = 1;
     for (const Face& f : faces) {
-        if (face && !equalsNoCase(face, f.name.c_str())) continue;
+        if (face && !sjis::equalsNoCase(face, f.name)) continue;
         LOGFONT lf;
         if (f.system) {
             lf = systemLogFont();

@@ -18,10 +18,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool hasLineBreak(std::string_view s) {
     return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -33,19 +29,7 @@ IniDocument::IniDocument(std::string bytes) : bytes_(std::move(bytes)) {}
 // ASCII letters match in either case; the bytes of a double-byte character
 // (whose second byte may look like a letter) must match exactly.
 bool IniDocument::sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t n = sjis::charLength(a, i);
-        if (n == 2) {
-            if (a.compare(i, 2, b, i, 2) != 0)
-                return false;
-        } else if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-        i += n;
-    }
-    return true;
+    return sjis::equalsNoCase(a, b);
 }
 
 std::string IniDocument::decodeValue(std::string_view raw) {

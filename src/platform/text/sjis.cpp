@@ -41,6 +41,21 @@ void upperAscii(char* s) {
     }
 }
 
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t n = charLength(a, i);
+        if (n == 2) {
+            if (a.compare(i, 2, b, i, 2) != 0) return false;
+        } else if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;

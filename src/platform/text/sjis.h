@@ -29,6 +29,10 @@ std::size_t findLast(std::string_view s, char c);
 void upperAscii(std::string& s);
 void upperAscii(char* s);
 
+// Equal but for the case of ASCII letters; the bytes of a double-byte
+// character (whose second byte may look like a letter) must match exactly.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 bool isAscii(std::string_view s);
 bool isValidUtf8(std::string_view s);
 
