@@ -3,6 +3,7 @@
 #include "platform/dos/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -125,6 +126,8 @@ private:
     void assignNames(const std::vector<std::uint32_t>& pending);
 };
 
+struct Resolved;
+
 // The table of a host directory, validated against the directory's stamp
 // (rescanned when it changed). Null when the directory cannot be read.
 // dirfd, when not null, receives an open descriptor of the directory.
@@ -135,14 +138,27 @@ private:
 // returned as it is, and *stale says so: its present entries still name
 // their host entries (a DOS name is never given to another entry), which
 // the caller checks on the host; only a miss needs the directory read again.
+// `at`, when not null, opens the directory by its parent's descriptor
+// and its name instead of by hostDir.
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr,
                                    bool listing = false, const struct stat* known = nullptr,
-                                   struct stat* status = nullptr, bool* stale = nullptr);
+                                   struct stat* status = nullptr, bool* stale = nullptr,
+                                   const Resolved* at = nullptr);
 // After the layer changed the directory itself (its table already updated),
-// takes the directory's new stamp so that lookups need no rescan.
-void absorbChange(DirTable& t, const std::string& hostDir);
+// takes the directory's new stamp so that lookups need no rescan; through
+// dirfd when it is an open descriptor of the directory.
+void absorbChange(DirTable& t, const std::string& hostDir, int dirfd = -1);
 
 // ---- resolution ---------------------------------------------------------------
+
+// An open descriptor of a host directory (O_PATH), closed with its last holder.
+struct DirHandle {
+    int fd;
+    explicit DirHandle(int f) : fd(f) {}
+    ~DirHandle() { ::close(fd); }
+    DirHandle(const DirHandle&) = delete;
+    DirHandle& operator=(const DirHandle&) = delete;
+};
 
 struct Resolved {
     unsigned drive = 0;                 // 1..26
@@ -162,6 +178,14 @@ struct Resolved {
     // (its ".." then is that parent).
     bool parentStatted = false;
     struct stat parent {};
+    // The directory holding the last component, open, when the resolution
+    // had it: calls on the last component then go by it and the host name
+    // (`leaf`), saving the host a walk of the whole path. For a pattern,
+    // the searched directory's parent and the searched directory's name.
+    std::shared_ptr<const DirHandle> dirHandle;
+    std::string leaf;
+    int atDir() const { return dirHandle ? dirHandle->fd : AT_FDCWD; }
+    const char* atName() const { return dirHandle ? leaf.c_str() : hostPath.c_str(); }
     std::string lastName() const { return parts.empty() ? std::string() : parts.back(); }
 };
 

@@ -39,7 +39,7 @@ bool isCurrentDirectory(const Resolved& r) {
 void forget(const Resolved& r, bool absorb) {
     if (!r.table || r.index < 0) return;
     r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
-    if (absorb) absorbChange(*r.table, r.hostDir);
+    if (absorb) absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ int unlink(const char* path) {
     if (S_ISDIR(st.st_mode)) return setError(AccessDenied);
     if (!(st.st_mode & S_IWUSR)) return setError(AccessDenied);  // read-only
     // unlink never follows a link: a linked entry loses the link only.
-    if (::unlink(r.hostPath.c_str()) != 0) return setError(fromErrno(errno));
+    if (::unlinkat(r.atDir(), r.atName(), 0) != 0) return setError(fromErrno(errno));
     forget(r, false);
     return Ok;
 }

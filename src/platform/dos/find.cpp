@@ -170,7 +170,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     }
     int fd = -1;
     struct stat self;
-    auto table = tableFor(r.hostDir, &fd, true, nullptr, &self);
+    auto table = tableFor(r.hostDir, &fd, true, nullptr, &self, nullptr, r.dirHandle ? &r : nullptr);
     if (!table) return setError(PathNotFound);
     Search& s = *slot;
     s.self = self;

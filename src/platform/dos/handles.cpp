@@ -65,8 +65,8 @@ namespace {
 // Opens a host file that must be a regular file. O_NONBLOCK keeps a FIFO
 // that appears between the check and the open from blocking. It stays on:
 // it has no effect on a regular file's reads and writes.
-int openRegular(const std::string& hostPath, int flags, struct stat& st) {
-    int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+int openRegular(const Resolved& r, int flags, struct stat& st) {
+    int fd = ::openat(r.atDir(), r.atName(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -108,7 +108,7 @@ int openExisting(const char* path, int flags, std::string& dosPath) {
     if (!S_ISREG(st.st_mode)) return -setError(AccessDenied);
     bool write = (flags & O_ACCMODE) != O_RDONLY;
     if (write && !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);  // read-only file
-    int fd = openRegular(r.hostPath, flags, st);
+    int fd = openRegular(r, flags, st);
     if (fd < 0) return -setError(fromErrno(errno));
     registerHandle(fd, r.dosPath, st.st_mtim, write ? -1 : static_cast<long long>(st.st_size));
     dosPath = r.dosPath;
@@ -125,13 +125,13 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
         struct stat st;
         if (!followedStatus(r, st)) return -setError(FileNotFound);
         if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);
-        fd = openRegular(r.hostPath, flags | O_TRUNC, st);
+        fd = openRegular(r, flags | O_TRUNC, st);
         if (fd < 0) return -setError(fromErrno(errno));
         mode = st.st_mode;
     } else {
         // O_EXCL never opens what is there, so the new entry is a regular
         // file of our own: nothing to check after the open.
-        fd = ::open(r.hostPath.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::openat(r.atDir(), r.atName(), flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0) return -setError(errno == EEXIST ? AccessDenied : fromErrno(errno));
         registerCreated(r, r.hostPath.substr(r.hostPath.rfind('/') + 1));
         mode = 0;  // read when needed

@@ -105,13 +105,16 @@ struct CachedDirectory {
     std::string hostDir;
     dev_t dev;
     ino_t ino;
+    std::shared_ptr<const DirHandle> handle;  // the directory, open
 };
 
 struct DirectoryCache {
     std::unordered_map<std::string, CachedDirectory> dirs;
 };
 
-constexpr std::size_t MaxCachedDirectories = 4096;
+// Each remembered directory holds a descriptor (which also keeps its file
+// system busy): few of them, far below the process's limit.
+constexpr std::size_t MaxCachedDirectories = 64;
 
 DirectoryCache& directoryCache() {
     static DirectoryCache c;
@@ -129,10 +132,19 @@ std::string directoryKey(unsigned drive, const std::vector<std::string>& parts, 
     return s;
 }
 
-void remember(std::string key, const std::string& hostDir, const struct stat& st) {
+// Remembers a directory just stat'ed; its descriptor must show the same
+// directory, or nothing is remembered.
+std::shared_ptr<const DirHandle> remember(std::string key, const std::string& hostDir,
+                                          const struct stat& st) {
+    const int fd = ::open(hostDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    auto handle = std::make_shared<const DirHandle>(fd);
+    struct stat now;
+    if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return nullptr;
     DirectoryCache& c = directoryCache();
     if (c.dirs.size() >= MaxCachedDirectories) c.dirs.clear();
-    c.dirs.emplace(std::move(key), CachedDirectory{hostDir, st.st_dev, st.st_ino});
+    c.dirs.emplace(std::move(key), CachedDirectory{hostDir, st.st_dev, st.st_ino, handle});
+    return handle;
 }
 
 }  // namespace
@@ -156,7 +168,7 @@ bool followedStatus(const Resolved& r, struct stat& st) {
         st = r.st;
         return true;
     }
-    return ::stat(r.hostPath.c_str(), &st) == 0;
+    return ::fstatat(r.atDir(), r.atName(), &st, 0) == 0;
 }
 
 int resolve(const char* path, Want want, Resolved& out) {
@@ -176,6 +188,8 @@ int resolve(const char* path, Want want, Resolved& out) {
     struct stat dirStatus;
     bool haveStatus = false;
     bool throughAlias = false;
+    std::shared_ptr<const DirHandle> dirHandle;  // of `host`, when open
+    std::shared_ptr<const DirHandle> parentHandle;  // of the directory before it
     const std::size_t dirs = out.parts.empty() ? 0 : out.parts.size() - 1;
     for (std::size_t n = dirs; n > 0; --n) {
         auto it = cache.dirs.find(directoryKey(out.drive, out.parts, n));
@@ -184,6 +198,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         if (::stat(d.hostDir.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode)
             && dirStatus.st_dev == d.dev && dirStatus.st_ino == d.ino) {
             host = d.hostDir;
+            dirHandle = d.handle;
             k = n;
             haveStatus = true;
         } else {
@@ -201,6 +216,11 @@ int resolve(const char* path, Want want, Resolved& out) {
         bool last = k + 1 == out.parts.size();
         if (last && want == Want::Pattern) {
             out.parentStatted = k > 0 && out.parentStatted;
+            if (out.parentStatted && parentHandle) {
+                // The searched directory can be opened by its parent.
+                out.dirHandle = std::move(parentHandle);
+                out.leaf = host.substr(host.rfind('/') + 1);
+            }
             out.hostDir = host;
             out.hostPath = host;
             return Ok;
@@ -211,7 +231,8 @@ int resolve(const char* path, Want want, Resolved& out) {
         auto table = tableFor(host, nullptr, false, haveStatus ? &dirStatus : nullptr, &dirStatus,
                               last ? &stale : nullptr);
         if (!table) return PathNotFound;
-        if (k > 0 && !haveStatus && !throughAlias) remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
+        if (k > 0 && !haveStatus && !throughAlias)
+            dirHandle = remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
         haveStatus = false;
         long idx = -1;
         bool present = false, found = false;
@@ -225,7 +246,11 @@ int resolve(const char* path, Want want, Resolved& out) {
                 if (child.back() != '/') child += '/';
                 child.append(table->hostName(static_cast<std::uint32_t>(idx)));
             }
-            found = last && present && ::lstat(child.c_str(), &out.st) == 0;
+            found = last && present
+                    && ::fstatat(dirHandle ? dirHandle->fd : AT_FDCWD,
+                                 dirHandle ? child.c_str() + child.size() - table->entries[idx].nameLen
+                                           : child.c_str(),
+                                 &out.st, AT_SYMLINK_NOFOLLOW) == 0;
         };
         look();
         if (stale && !found) {
@@ -257,11 +282,15 @@ int resolve(const char* path, Want want, Resolved& out) {
                 throughAlias = true;
             }
             host = std::move(child);
+            parentHandle = std::move(dirHandle);
+            dirHandle = nullptr;
             continue;
         }
         out.hostDir = host;
         out.table = table;
+        out.dirHandle = dirHandle;
         if (found) {
+            out.leaf.assign(table->hostName(static_cast<std::uint32_t>(idx)));
             out.statted = true;
             out.index = idx;
             out.exists = true;
@@ -275,6 +304,7 @@ int resolve(const char* path, Want want, Resolved& out) {
         out.hostPath = host;
         if (out.hostPath.back() != '/') out.hostPath += '/';
         out.hostPath += name;
+        out.leaf = std::move(name);
         return Ok;
     }
     // The path names the drive's root.

@@ -68,13 +68,15 @@ void trim() {
 }  // namespace
 
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing,
-                                   const struct stat* known, struct stat* status, bool* stale) {
+                                   const struct stat* known, struct stat* status, bool* stale,
+                                   const Resolved* at) {
     if (dirfdOut) *dirfdOut = -1;
     if (stale) *stale = false;
     struct stat st;
     int fd = -1;
     if (dirfdOut) {
-        fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = at ? ::openat(at->atDir(), at->atName(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                : ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0 || ::fstat(fd, &st) != 0) {
             if (fd >= 0) ::close(fd);
             return nullptr;
@@ -135,11 +137,11 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
     return t;
 }
 
-void absorbChange(DirTable& t, const std::string& hostDir) {
+void absorbChange(DirTable& t, const std::string& hostDir, int dirfd) {
     // Taken at once: a stamp seen only later could hold someone else's
     // change made in the same clock tick, which would then go unseen.
     struct stat st;
-    if (::stat(hostDir.c_str(), &st) != 0) return;
+    if ((dirfd >= 0 ? ::fstat(dirfd, &st) : ::stat(hostDir.c_str(), &st)) != 0) return;
     t.mtime = st.st_mtim;
     t.ctime = st.st_ctim;
     t.absorbed = true;
