@@ -51,7 +51,7 @@ std::unique_ptr<DosFileInput> openArchive(const CommandLine& c, ArchivePath& a, 
     int error = a.error;
     std::unique_ptr<DosFileInput> in;
     if (!error) in = DosFileInput::open(a.dos, error);
-    if (!in) report += "Cannot open " + c.archive + ": " + errorText(error) + "\n";
+    if (!in) report += "Cannot open " + displayText(c.archive) + ": " + errorText(error) + "\n";
     return in;
 }
 
