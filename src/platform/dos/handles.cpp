@@ -52,15 +52,11 @@ void touched(int fd) {
     handles().positions[fd] = -1;
 }
 
-}  // namespace
-
 // A file just opened to read by _lopen: its position is kept from 0.
 void keepPosition(int fd) {
     Handles& h = handles();
     if (h.ends[fd] >= 0) h.positions[fd] = 0;
 }
-
-namespace {
 
 // Opens a host file that must be a regular file. O_NONBLOCK keeps a FIFO
 // that appears between the check and the open from blocking. It stays on:

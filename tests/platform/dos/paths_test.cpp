@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -77,7 +78,7 @@ TEST_F(Paths, DirectoriesChangedSinceTheirLastUseAreLookedUpAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dos::reset();
-        ASSERT_EQ(0, std::system(("rm -rf '" + path('D') + "'/*").c_str()));
+        for (const auto& e : std::filesystem::directory_iterator(path('D'))) std::filesystem::remove_all(e.path());
         makeFile('D', "sub/deep/x.txt", "old");
         ASSERT_EQ("old", readDos("D:\\SUB\\DEEP\\X.TXT"));
         c.change(*this);
