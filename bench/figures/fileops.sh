@@ -38,12 +38,15 @@ ratio copy-1g "$a" "$b" rukan/cp
 rm -rf "$work/copy/BIG.DAT" "$work/copy/OUT" "$work/copy/PEER"
 
 # ---- copy-10k and delete-10k: 100 directories of 100 files of 1 KiB ----
+# Files of real data: files of zeros without data blocks would let a peer
+# that detects holes skip the reading and writing a real copy does.
 make_tree() {
     mkdir -p "$1"
+    local chunk
+    chunk=$(head -c 768 /dev/urandom | base64 -w0)
     (cd "$1" && for d in $(seq -f 'D%03g' 1 100); do
-        mkdir "$d" && (cd "$d" && seq -f 'F%03g.TXT' 1 100 | xargs touch && for f in F00?.TXT; do head -c 1024 /dev/zero > "$f"; done)
+        mkdir "$d" && (cd "$d" && for f in $(seq -f 'F%03g.TXT' 1 100); do printf '%s' "$chunk" > "$f"; done)
     done)
-    find "$1" -type f -exec truncate -s 1024 {} + 2>/dev/null
     touch -d '2001-02-03 04:05:06' "$1"/*/*
 }
 make_tree "$work/copy/SRC"
