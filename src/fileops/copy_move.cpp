@@ -223,19 +223,22 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
         if (attr != dos::Archive) dos::setfileattr(target, dos::Archive);
         return std::int16_t{1};
     };
+    long written = 0;
     for (;;) {
         const unsigned got = dos::_lread(from, buffer, bufferSize);
         // A failed read is no byte count: the copy fails, the source stays.
         if (got == static_cast<unsigned>(-1) || got > bufferSize) return fail();
         if (got == 0) break;
         if (dos::_lwrite(to, buffer, got) != got) return fail();
+        written += static_cast<long>(got);
     }
     std::uint16_t date = 0, time = 0;
     dos::getftime(from, &date, &time);
     dos::setftime(to, date, time);
+    // Every write was whole, so the copy holds what was read; a source that
+    // changed size meanwhile (a file still being written) is no whole copy.
     const long sourceSize = dos::_llseek(from, 0, 2);
-    const long targetSize = dos::_llseek(to, 0, 2);
-    if (sourceSize < 0 || sourceSize != targetSize) return fail();
+    if (sourceSize < 0 || sourceSize != written) return fail();
     dos::_lclose(from);
     dos::_lclose(to);
     // Creation always adds archive: a source without it is matched by name.
