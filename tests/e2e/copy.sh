@@ -17,9 +17,10 @@ prompt=$(wait_window '^Copy File$')
 sleep 0.2
 xdotool type --delay 20 '..\dest'
 xdotool key Return
-for _ in $(seq 50); do [ -s "$work/dest/A.TXT" ] && break; sleep 0.1; done
+for _ in $(seq 50); do [ -s "$work/dest/a.txt" ] && break; sleep 0.1; done
 
-copy=$work/dest/A.TXT
+# The copy keeps the spelling of its source (seen as A.TXT).
+copy=$work/dest/a.txt
 [ -f "$copy" ] || { echo "FAIL: no copy in dest"; ls -la "$work/dest"; exit 1; }
 cmp -s "$work/start/a.txt" "$copy" || { echo "FAIL: the copy differs"; exit 1; }
 [ "$(stat -c %Y "$work/start/a.txt")" = "$(stat -c %Y "$copy")" ] || { echo "FAIL: the copy's time differs"; exit 1; }

@@ -229,6 +229,8 @@ void followHostDirectory();
 // ---- tunnelling -----------------------------------------------------------------
 
 void noteAlias(const DirTable& t, std::uint32_t index);
+// Remembers the spelling of a plain name whose host name differs in case.
+void noteSpelling(const DirTable& t, std::uint32_t index);
 // A table is about to renumber its entries: its aliases leave the cache.
 void forgetTunnelled(const DirTable* t);
 // The long host name an alias stood for, when it is one the layer handed out.

@@ -130,6 +130,9 @@ int next(Search& s, find_t* rec) {
         if (!wanted(attr, s.mask)) continue;
         fill(rec, dosName, attr, st);
         if (e.flags & IsAlias) noteAlias(t, idx);
+        // A walk makes a directory's copy right after finding it; files are
+        // opened, and so remembered, before theirs is made.
+        else if (S_ISDIR(st.st_mode)) noteSpelling(t, idx);
         return Ok;
     }
     return NoMoreFiles;

@@ -296,6 +296,7 @@ int resolve(const char* path, Want want, Resolved& out) {
             out.exists = true;
             out.hostPath = std::move(child);
             if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
+            else noteSpelling(*table, static_cast<std::uint32_t>(idx));
             return Ok;
         }
         if (want == Want::Existing) return FileNotFound;

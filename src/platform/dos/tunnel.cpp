@@ -70,12 +70,65 @@ bool tunnelledName(std::string_view dosName, std::string& hostName) {
     return false;
 }
 
+// Plain 8.3 host names spelt in another letter case (readme.txt, seen as
+// README.TXT) tunnel too, so that a copy or move keeps the spelling a
+// case-sensitive file system tells apart (Makefile must not become
+// MAKEFILE). Kept as strings: such entries' tables may be dropped.
+namespace {
+
+struct Spelling {
+    std::string dos;
+    std::string host;
+};
+
+struct Spellings {
+    std::vector<Spelling> ring;
+    std::size_t next = 0;
+};
+
+Spellings& spellings() {
+    static Spellings s;
+    return s;
+}
+
+bool tunnelledSpelling(std::string_view dosName, std::string& hostName) {
+    const Spellings& sp = spellings();
+    const std::size_t n = sp.ring.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Spelling& item = sp.ring[(sp.next + n - 1 - k) % n];
+        if (sjis::equalsNoCase(item.dos, dosName)) {
+            hostName = item.host;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void noteSpelling(const DirTable& t, std::uint32_t index) {
+    const Entry& e = t.entries[index];
+    if (e.flags & IsAlias) return;
+    const std::string_view dos = view(e.dos);
+    const std::string_view host = t.hostName(index);
+    if (host == dos) return;
+    Spellings& sp = spellings();
+    Spelling item{std::string(dos), std::string(host)};
+    if (sp.ring.size() < TunnelSize) {
+        sp.ring.push_back(std::move(item));
+    } else {
+        sp.ring[sp.next] = std::move(item);
+    }
+    sp.next = (sp.next + 1) % TunnelSize;
+}
+
 std::string newHostName(const Resolved& r, bool exclusive) {
     std::string name = r.lastName();
     std::string longName;
-    // Never over another host entry: a long name that is already taken in the
-    // target directory (under another DOS name) is not tunnelled.
+    // Never over another host entry: a long name (or spelling) that is
+    // already taken in the target directory is not tunnelled.
     if (tunnelledName(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
+    if (tunnelledSpelling(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
     bool exact = false;
     std::string host = sjis::toUtf8(name, &exact);
     if (!exact || (!exclusive && existsOnHost(r.hostDir, host))) return {};
@@ -100,6 +153,8 @@ void forgetTunnelled(const DirTable* t) {
 void resetTunnel() {
     tunnel().ring.clear();
     tunnel().next = 0;
+    spellings().ring.clear();
+    spellings().next = 0;
 }
 
 }  // namespace dos::detail

@@ -43,7 +43,9 @@ TEST_F(Tunnel, CopiesAndMovesKeepLongNames) {
     ASSERT_EQ(0, dos::mkdir("E:\\PHOTOS~1"));
     EXPECT_TRUE(exists(path('E', "Photos 2024")));
     ASSERT_EQ(0, copy("D:\\PHOTOS~1\\BEACH.JPG", "E:\\PHOTOS~1\\BEACH.JPG"));
-    EXPECT_EQ("sand", readFile(path('E', "Photos 2024/BEACH.JPG")));  // a plain name stays as given
+    // A plain name keeps its host spelling too (beach.jpg is seen as BEACH.JPG).
+    EXPECT_EQ("sand", readFile(path('E', "Photos 2024/beach.jpg")));
+    EXPECT_FALSE(exists(path('E', "Photos 2024/BEACH.JPG")));
 
     ASSERT_EQ(0, dos::mkdir("D:\\ARCHIVE"));
     ASSERT_EQ(0, dos::rename("D:\\MYREPO~1.PDF", "D:\\ARCHIVE\\MYREPO~1.PDF"));
@@ -51,6 +53,31 @@ TEST_F(Tunnel, CopiesAndMovesKeepLongNames) {
     // A new name typed by the user is taken as given.
     ASSERT_EQ(0, dos::rename("D:\\ARCHIVE\\MYREPO~1.PDF", "D:\\ARCHIVE\\REPORT.PDF"));
     EXPECT_EQ("report", readFile(path('D', "ARCHIVE/REPORT.PDF")));
+}
+
+// Copies and moves keep the letter case of plain names, which a
+// case-sensitive file system tells apart; names typed anew stay as given.
+TEST_F(Tunnel, CopiesKeepTheSpellingOfPlainNames) {
+    makeFile('D', "Makefile", "all:");
+    makeFile('D', "src/main.c", "int main;");
+    ASSERT_EQ(0, copy("D:\\MAKEFILE", "E:\\MAKEFILE"));
+    EXPECT_EQ("all:", readFile(path('E', "Makefile")));
+    EXPECT_FALSE(exists(path('E', "MAKEFILE")));
+
+    // A directory found by a search and then made elsewhere, as a walk does.
+    dos::find_t f;
+    ASSERT_EQ(0, dos::findfirst("D:\\SRC", dos::Directory, &f));
+    ASSERT_EQ(0, dos::mkdir("E:\\SRC"));
+    EXPECT_TRUE(exists(path('E', "src")));
+    ASSERT_EQ(0, copy("D:\\SRC\\MAIN.C", "E:\\SRC\\MAIN.C"));
+    EXPECT_EQ("int main;", readFile(path('E', "src/main.c")));
+
+    // Moved by renaming into another directory: the spelling goes along.
+    ASSERT_EQ(0, dos::rename("D:\\MAKEFILE", "D:\\SRC\\MAKEFILE"));
+    EXPECT_TRUE(exists(path('D', "src/Makefile")));
+    // A name typed anew is taken as given.
+    ASSERT_EQ(0, dos::mkdir("E:\\NEWDIR"));
+    EXPECT_TRUE(exists(path('E', "NEWDIR")));
 }
 
 TEST_F(Tunnel, NeverReplacesAnotherEntryOfTheLongName) {
