@@ -118,6 +118,7 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_COMMAND(CM_TIME, TimeCommand),
     EV_COMMAND(CM_VIEW, ViewCommand),
     EV_COMMAND(CM_RUN, RunCommand),
+    EV_COMMAND(CM_FONT, FontCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)

@@ -130,6 +130,9 @@ public:
     void ViewCommand(TMessage& msg);
     void RunCommand(TMessage& msg);
 
+    // ---- the display font (src/app): menu command 210 ----
+    void FontCommand(TMessage& msg);
+
     // ---- TWalkerWindow ----
     TFnameArray& ListingEntries() override { return entries; }
     void ShowCaption(const char* text) override;
