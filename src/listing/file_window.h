@@ -107,6 +107,8 @@ public:
     std::int32_t PageColumnOf(std::int32_t index) const;
     // The scroller position: the first visible column.
     std::int32_t FirstColumn() const;
+    // The index of the entry at a point of the client area, -1 for none.
+    std::int32_t HitTest(int x, int y) const;
 
     // ---- responses ----
     void WMCreate(TMessage& msg);
@@ -114,6 +116,13 @@ public:
     void WMMDIActivate(TMessage& msg);
     void WMPaint(TMessage& msg);
     void WMKeyDown(TMessage& msg);
+    // The mouse (file_window_mouse.cpp).
+    void WMLButtonDown(TMessage& msg);
+    void WMLButtonDblClk(TMessage& msg);
+    void WMRButtonDown(TMessage& msg);
+    void WMMouseMove(TMessage& msg);
+    void WMLButtonUp(TMessage& msg);
+    void WMRButtonUp(TMessage& msg);
 
     // ---- file commands (src/fileops, src/tree): menu commands 201-204, 206-208, 211, 212 ----
     void DeleteCommand(TMessage& msg);
@@ -157,4 +166,6 @@ private:
     void EnterCurrentDirectory();
     // The scroller's range: the total number of columns.
     void UpdateRange();
+    // The sibling MDI child under the point of a mouse message, or null.
+    HWND DropTarget(const TMessage& msg);
 };
