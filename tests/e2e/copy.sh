@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Copies a file by keys in the real program under Xvfb: the cursor onto the
-# file, C, a typed destination, Enter; then checks the copy on disk (content
-# and modification time) and that the source stayed.
+# Copies a file by keys in the real program under Xvfb: C on the file, a
+# typed destination on another drive, Enter; then checks the copy on disk
+# (content and modification time) and that the source stayed. The program
+# starts in the root of a drive of its own, where the file is the only entry
+# and under the cursor from the start: no key needs to land before the
+# listing is ready.
 set -euo pipefail
 build=${1:?build directory}
 source "$(dirname "$0")/lib/x_session.bash"
@@ -9,13 +12,18 @@ mkdir -p "$work/dest"
 printf 'copied by keys\n' > "$work/start/a.txt"
 touch -d '2001-02-03 04:05:06' "$work/start/a.txt"
 
+prepare_home() {
+  mkdir -p "$RUKAN_HOME/dosdevices"
+  ln -sfn "$work/start" "$RUKAN_HOME/dosdevices/e:"
+  ln -sfn "$work/dest" "$RUKAN_HOME/dosdevices/f:"
+}
 start_rukan
-# The listing: ".", "..", A.TXT.
-xdotool key Down Down c
+xdotool key c
 prompt=$(wait_window '^Copy File$')
 [ -n "$prompt" ] || { echo "FAIL: no Copy File prompt"; exit 1; }
 sleep 0.2
-xdotool type --delay 20 '..\dest'
+xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+xdotool type --delay 20 'F:\'
 xdotool key Return
 for _ in $(seq 50); do [ -s "$work/dest/a.txt" ] && break; sleep 0.1; done
 

@@ -12,8 +12,14 @@ printf 'listed\n' > "$work/start/captured-name.txt"
 
 start_rukan
 
-xdotool key r
-[ -n "$(wait_window '^Run Exe$')" ] || { echo "FAIL: no Run dialog"; exit 1; }
+# A key pressed while the new frame still settles may be lost: pressed again.
+run=
+for _ in 1 2 3; do
+  xdotool key r
+  run=$(wait_window '^Run Exe$' 50)
+  [ -n "$run" ] && break
+done
+[ -n "$run" ] || { echo "FAIL: no Run dialog"; exit 1; }
 sleep 0.2
 xdotool type --delay 20 'ls -l >'
 xdotool key Return

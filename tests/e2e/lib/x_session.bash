@@ -45,11 +45,11 @@ start_display() {
   return 1
 }
 
-# The id of the first window whose name matches, waiting up to 15 s while
-# the program runs; empty when none appeared.
+# The id of the first window whose name matches, waiting up to 15 s (or the
+# tenths of a second given) while the program runs; empty when none appeared.
 wait_window() {
   local name=$1 id=
-  for _ in $(seq 150); do
+  for _ in $(seq "${2:-150}"); do
     id=$(xdotool search --name "$name" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
     [ -z "$app_pid" ] || kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
@@ -67,8 +67,11 @@ stop_program() {
 # program now and then fails to connect to its own, freshly answering
 # server; that costs a fresh server and start, at most three times, with a
 # fresh RUKAN_HOME and no history file left by the failed start.
+# A script may define prepare_home to lay out $RUKAN_HOME (drive links)
+# before each start.
 start_rukan() {
   for attempt in 1 2 3; do
+    if declare -F prepare_home >/dev/null; then prepare_home; fi
     start_display || { echo "FAIL: Xvfb did not start"; exit 1; }
     (cd "$work/start" && exec "$build/rukan") >"$work/rukan.log" 2>&1 &
     app_pid=$!
