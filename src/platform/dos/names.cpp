@@ -138,30 +138,32 @@ long DirTable::findHost(std::string_view name) const {
     }
 }
 
-void DirTable::growDos() {
+namespace {
+
+// Doubles an open-addressing index of entry numbers (1-based, 0 = free)
+// and places every entry again by the key it is found by.
+template <class Key>
+void regrow(std::vector<std::uint32_t>& index, Key key) {
     std::vector<std::uint32_t> old;
-    old.swap(byDos_);
-    byDos_.assign(old.empty() ? 64 : old.size() * 2, 0);
-    std::size_t mask = byDos_.size() - 1;
+    old.swap(index);
+    index.assign(old.empty() ? 64 : old.size() * 2, 0);
+    const std::size_t mask = index.size() - 1;
     for (std::uint32_t v : old) {
         if (!v) continue;
-        std::size_t p = keyHash(view(entries[v - 1].dos)) & mask;
-        while (byDos_[p]) p = (p + 1) & mask;
-        byDos_[p] = v;
+        std::size_t p = keyHash(key(v - 1)) & mask;
+        while (index[p]) p = (p + 1) & mask;
+        index[p] = v;
     }
 }
 
+}  // namespace
+
+void DirTable::growDos() {
+    regrow(byDos_, [this](std::uint32_t i) { return view(entries[i].dos); });
+}
+
 void DirTable::growHost() {
-    std::vector<std::uint32_t> old;
-    old.swap(byHost_);
-    byHost_.assign(old.empty() ? 64 : old.size() * 2, 0);
-    std::size_t mask = byHost_.size() - 1;
-    for (std::uint32_t v : old) {
-        if (!v) continue;
-        std::size_t p = keyHash(hostName(v - 1)) & mask;
-        while (byHost_[p]) p = (p + 1) & mask;
-        byHost_[p] = v;
-    }
+    regrow(byHost_, [this](std::uint32_t i) { return hostName(i); });
 }
 
 // Points the DOS-name slot at entry i: a slot that already holds the same

@@ -10,9 +10,39 @@ namespace dos::detail {
 
 namespace {
 
-// The most recently seen aliases, newest last; a lookup searches from the
-// newest, so the most recent use of an alias wins.
+// How many recently seen aliases (and spellings) are remembered; a lookup
+// searches from the newest, so the most recent use of a name wins.
 constexpr std::size_t TunnelSize = 64;
+
+// The most recent TunnelSize items, visited newest first.
+template <class T>
+class RecentRing {
+public:
+    void add(T item) {
+        if (items_.size() < TunnelSize) items_.push_back(std::move(item));
+        else items_[next_] = std::move(item);
+        next_ = (next_ + 1) % TunnelSize;
+    }
+    // The first item, newest first, for which found(item) is true.
+    template <class F>
+    const T* newest(F found) const {
+        const std::size_t n = items_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const T& item = items_[(next_ + n - 1 - k) % n];
+            if (found(item)) return &item;
+        }
+        return nullptr;
+    }
+    std::vector<T>& items() { return items_; }
+    void clear() {
+        items_.clear();
+        next_ = 0;
+    }
+
+private:
+    std::vector<T> items_;
+    std::size_t next_ = 0;
+};
 
 // A ring entry names its table and entry: tables that handed out aliases
 // live for the whole run, so no name is copied here.
@@ -21,14 +51,23 @@ struct Seen {
     std::uint32_t index;
 };
 
-struct Tunnel {
-    std::vector<Seen> ring;
-    std::size_t next = 0;
+RecentRing<Seen>& tunnel() {
+    static RecentRing<Seen> t;
+    return t;
+}
+
+// Plain 8.3 host names spelt in another letter case (readme.txt, seen as
+// README.TXT) tunnel too, so that a copy or move keeps the spelling a
+// case-sensitive file system tells apart (Makefile must not become
+// MAKEFILE). Kept as strings: such entries' tables may be dropped.
+struct Spelling {
+    std::string dos;
+    std::string host;
 };
 
-Tunnel& tunnel() {
-    static Tunnel t;
-    return t;
+RecentRing<Spelling>& spellings() {
+    static RecentRing<Spelling> s;
+    return s;
 }
 
 bool existsOnHost(const std::string& dir, std::string_view name) {
@@ -43,84 +82,39 @@ bool existsOnHost(const std::string& dir, std::string_view name) {
 
 void noteAlias(const DirTable& t, std::uint32_t index) {
     const_cast<DirTable&>(t).aliasesHanded = true;
-    const Entry& e = t.entries[index];
-    if (!(e.flags & IsAlias)) return;
-    Tunnel& tu = tunnel();
-    Seen item{&t, index};
-    if (tu.ring.size() < TunnelSize) {
-        tu.ring.push_back(item);
-    } else {
-        tu.ring[tu.next] = item;
-    }
-    tu.next = (tu.next + 1) % TunnelSize;
+    if (t.entries[index].flags & IsAlias) tunnel().add(Seen{&t, index});
 }
 
 bool tunnelledName(std::string_view dosName, std::string& hostName) {
-    const Tunnel& tu = tunnel();
-    std::size_t n = tu.ring.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const Seen& item = tu.ring[(tu.next + TunnelSize - 1 - k) % TunnelSize % n];
-        if (!item.table) continue;
+    const Seen* seen = tunnel().newest([&](const Seen& item) {
+        if (!item.table) return false;
         const Entry& e = item.table->entries[item.index];
-        if ((e.flags & IsAlias) && view(e.dos) == dosName) {
-            hostName = std::string(item.table->hostName(item.index));
-            return true;
-        }
-    }
-    return false;
+        return (e.flags & IsAlias) && view(e.dos) == dosName;
+    });
+    if (!seen) return false;
+    hostName = std::string(seen->table->hostName(seen->index));
+    return true;
 }
-
-// Plain 8.3 host names spelt in another letter case (readme.txt, seen as
-// README.TXT) tunnel too, so that a copy or move keeps the spelling a
-// case-sensitive file system tells apart (Makefile must not become
-// MAKEFILE). Kept as strings: such entries' tables may be dropped.
-namespace {
-
-struct Spelling {
-    std::string dos;
-    std::string host;
-};
-
-struct Spellings {
-    std::vector<Spelling> ring;
-    std::size_t next = 0;
-};
-
-Spellings& spellings() {
-    static Spellings s;
-    return s;
-}
-
-bool tunnelledSpelling(std::string_view dosName, std::string& hostName) {
-    const Spellings& sp = spellings();
-    const std::size_t n = sp.ring.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const Spelling& item = sp.ring[(sp.next + n - 1 - k) % n];
-        if (sjis::equalsNoCase(item.dos, dosName)) {
-            hostName = item.host;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 void noteSpelling(const DirTable& t, std::uint32_t index) {
     const Entry& e = t.entries[index];
     if (e.flags & IsAlias) return;
     const std::string_view dos = view(e.dos);
     const std::string_view host = t.hostName(index);
-    if (host == dos) return;
-    Spellings& sp = spellings();
-    Spelling item{std::string(dos), std::string(host)};
-    if (sp.ring.size() < TunnelSize) {
-        sp.ring.push_back(std::move(item));
-    } else {
-        sp.ring[sp.next] = std::move(item);
-    }
-    sp.next = (sp.next + 1) % TunnelSize;
+    if (host != dos) spellings().add(Spelling{std::string(dos), std::string(host)});
 }
+
+namespace {
+
+bool tunnelledSpelling(std::string_view dosName, std::string& hostName) {
+    const Spelling* seen =
+        spellings().newest([&](const Spelling& item) { return sjis::equalsNoCase(item.dos, dosName); });
+    if (!seen) return false;
+    hostName = seen->host;
+    return true;
+}
+
+}  // namespace
 
 std::string newHostName(const Resolved& r, bool exclusive) {
     std::string name = r.lastName();
@@ -145,16 +139,13 @@ void registerCreated(const Resolved& r, const std::string& hostName) {
 }
 
 void forgetTunnelled(const DirTable* t) {
-    Tunnel& tu = tunnel();
-    for (Seen& item : tu.ring)
+    for (Seen& item : tunnel().items())
         if (item.table == t) item.table = nullptr;
 }
 
 void resetTunnel() {
-    tunnel().ring.clear();
-    tunnel().next = 0;
-    spellings().ring.clear();
-    spellings().next = 0;
+    tunnel().clear();
+    spellings().clear();
 }
 
 }  // namespace dos::detail
