@@ -122,6 +122,8 @@ private:
     void growDos();
     void growHost();
     std::uint32_t appendEntry(std::string_view hostName, std::uint8_t type);
+    // The entry alone, without its place in the host-name index.
+    std::uint32_t pushEntry(std::string_view hostName, std::uint8_t type);
     DosName makeAlias(std::string_view hostName);
     void assignNames(const std::vector<std::uint32_t>& pending);
 };

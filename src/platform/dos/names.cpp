@@ -192,7 +192,7 @@ void DirTable::insertHost(std::uint32_t i) {
     ++hostCount_;
 }
 
-std::uint32_t DirTable::appendEntry(std::string_view name, std::uint8_t type) {
+std::uint32_t DirTable::pushEntry(std::string_view name, std::uint8_t type) {
     Entry e{};
     e.nameOff = static_cast<std::uint32_t>(arena.size());
     e.nameLen = static_cast<std::uint16_t>(name.size());
@@ -200,7 +200,11 @@ std::uint32_t DirTable::appendEntry(std::string_view name, std::uint8_t type) {
     e.flags = Present;
     arena.append(name);
     entries.push_back(e);
-    auto i = static_cast<std::uint32_t>(entries.size() - 1);
+    return static_cast<std::uint32_t>(entries.size() - 1);
+}
+
+std::uint32_t DirTable::appendEntry(std::string_view name, std::uint8_t type) {
+    const std::uint32_t i = pushEntry(name, type);
     insertHost(i);
     return i;
 }
@@ -386,15 +390,7 @@ bool DirTable::rescan(int dirfd) {
     if (entries.empty()) {
         // The first scan of a directory: every name is new, and the indexes
         // are sized once.
-        if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) {
-                Entry e{};
-                e.nameOff = static_cast<std::uint32_t>(arena.size());
-                e.nameLen = static_cast<std::uint16_t>(name.size());
-                e.type = type;
-                e.flags = Present;
-                arena.append(name);
-                entries.push_back(e);
-            }))
+        if (!forEachHostEntry(dirfd, [&](std::string_view name, std::uint8_t type) { pushEntry(name, type); }))
             return false;
         std::size_t cap = 64;
         while (cap < entries.size() * 2 + 2) cap *= 2;
