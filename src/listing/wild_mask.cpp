@@ -1,5 +1,7 @@
 #include "listing/wild_mask.h"
 
+#include "platform/text/sjis.h"
+
 namespace {
 
 // Just past the next "." at or after s[i], or the end of s when there is none.
@@ -16,9 +18,7 @@ TWildMask::TWildMask(const char* pattern) { SetPattern(pattern); }
 
 void TWildMask::SetPattern(const char* pattern) {
     pattern_ = pattern ? pattern : "";
-    for (char& c : pattern_) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-    }
+    sjis::upperAscii(pattern_);
 }
 
 bool TWildMask::Matches(const char* name) const {

@@ -9,9 +9,11 @@ public:
     explicit TWildMask(const char* pattern);
     virtual ~TWildMask() = default;
 
-    // Stores a copy in which every byte 0x61..0x7A is lowered by 0x20, the
-    // second byte of a double-byte character included: DOS returns upper-case
-    // names, and the pattern is compared with them byte by byte.
+    // Stores a copy with its single-byte ASCII letters upper-cased: DOS
+    // returns upper-case names, and the pattern is compared with them byte by
+    // byte. The second byte of a double-byte character is never changed, even
+    // where it looks like a lower-case letter (0x61..0x7A): a name used as
+    // the pattern must pick its own file.
     void SetPattern(const char* pattern);
     bool Matches(const char* name) const;
 

@@ -53,10 +53,13 @@ TEST(WildMask, MatchesTable) {
         {"??.TXT", "\x95\x5C.TXT", true},
         {"?.TXT", "\x95\x5C.TXT", false},
         {"*.*", "\x95\x5C\x83\x41.TXT", true},
-        // Upper-casing is a byte rule: the second byte 0x61 of a double-byte
-        // character becomes 0x41 as any "a" does.
-        {"\x83\x61.TXT", "\x83\x41.TXT", true},
-        {"\x83\x61.TXT", "\x83\x61.TXT", false},
+        // The second byte of a double-byte character stays as typed, even
+        // where it looks like a lower-case letter; the ASCII around it is
+        // upper-cased.
+        {"\x83\x61.TXT", "\x83\x61.TXT", true},
+        {"\x83\x61.TXT", "\x83\x41.TXT", false},
+        {"\x83\x65\x83\x67*.txt", "\x83\x65\x83\x67\x83\x58.TXT", true},
+        {"a\x82\x7A", "A\x82\x7A", true},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(std::string("pattern \"") + c.pattern + "\" name \"" + c.name + "\"");
@@ -67,8 +70,8 @@ TEST(WildMask, MatchesTable) {
 
 TEST(WildMask, SetPatternReplacesAndUpperCasesAsciiBytesOnly) {
     TWildMask mask("*.*");
-    mask.SetPattern("a\xE0z.{}~\x7F");
-    EXPECT_EQ(mask.pattern(), "A\xE0Z.{}~\x7F");
+    mask.SetPattern("a\xE0z.{}~\x7F\x83\x61" "b");
+    EXPECT_EQ(mask.pattern(), "A\xE0z.{}~\x7F\x83\x61" "B");
     EXPECT_FALSE(mask.Matches("README"));
     mask.SetPattern("*.bak");
     EXPECT_TRUE(mask.Matches("OLD.BAK"));
