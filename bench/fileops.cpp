@@ -4,9 +4,12 @@
 //                                            as the Copy command's walk does
 //   bench_fileops delete DOSDIR NAME         deletes NAME as the Delete command's walk does
 //   bench_fileops tree DOSDRIVE RUNS         median READ and WRITE of the tree dialog
+//   bench_fileops marked KEY DOSDIR [DEST]   marks every entry of a file window on
+//                                            DOSDIR and presses D (delete) or C (copy
+//                                            to DEST), answering the questions
 //
 // Each prints the median seconds of the work ("copy S", "delete S", "read S",
-// "write S"). RUKAN_HOME must map the drives. copy and delete run the very
+// "write S", "marked S"). RUKAN_HOME must map the drives. copy and delete run the very
 // hooks of the commands on a walker with the command's set-up; the tree runs
 // the real dialog headless.
 #include <cstdio>
@@ -86,6 +89,36 @@ int tree(const char* drive, int runs) {
     return 0;
 }
 
+// The whole command as the user runs it, from the key to the refreshed window.
+int marked(const char* key, const char* dir, const char* dest) {
+    enter(dir);
+    bench::FrameApp app(800, 600);
+    TFileWindow* w = app.OpenFileWindow("bench_fileops");
+    int n = 0;
+    for (std::int32_t i = 0; i < w->count; ++i) {
+        TFname& e = w->entries.at(i);
+        if (std::string(e.name) != "." && std::string(e.name) != "..") {
+            e.attr |= TFname::Marked;
+            ++n;
+        }
+    }
+    owltest::Script script;
+    if (key[0] == 'D') {
+        script.MessageBox(IDOK);
+    } else {
+        const std::string to = dest ? dest : "";
+        script.Dialog([to](owltest::DialogDriver& d) {
+            d.SetText(ID_INPUT, to.c_str());
+            d.Click(IDOK);
+        });
+    }
+    const auto start = Clock::now();
+    owltest::PressKey(w, key[0]);
+    const double s = seconds(start);
+    std::printf("marked %.6f %d\n", s, n);
+    return script.Errors().empty() && script.Pending() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +126,9 @@ int main(int argc, char** argv) {
     if (mode == "copy" && argc == 5) return copy(argv[2], argv[3], argv[4]);
     if (mode == "delete" && argc == 4) return remove(argv[2], argv[3]);
     if (mode == "tree" && argc == 4) return tree(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: bench_fileops copy DOSDIR NAME DEST | delete DOSDIR NAME | tree DOSDRIVE RUNS\n");
+    if (mode == "marked" && (argc == 4 || argc == 5)) return marked(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+    std::fprintf(stderr,
+                 "usage: bench_fileops copy DOSDIR NAME DEST | delete DOSDIR NAME | tree DOSDRIVE RUNS"
+                 " | marked D|C DOSDIR [DEST]\n");
     return 2;
 }

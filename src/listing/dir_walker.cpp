@@ -69,9 +69,14 @@ std::int16_t TDirWalker::walkInto(Hook hook) {
 
 std::int16_t TDirWalker::WalkDirectory(Hook hook) {
     if (setupRefused_) return 1;
+    // Without recursion a pattern that is one name (a marked file picked by
+    // its own name) is asked of DOS by that name: searching "*.*" would read
+    // the whole directory once for every marked file. DOS finds the same one
+    // entry the matcher below picks.
+    const bool named = !(modeFlags & (PreOrder | PostOrder)) && mask.IsPlainName();
     // A directory whose search path would not fit holds nothing that can be
     // named, as one DOS cannot search.
-    if (!Join(work, path, "*.*")) return 0;
+    if (!Join(work, path, named ? mask.pattern().c_str() : "*.*")) return 0;
     dos::find_t record;
     if (dos::findfirst(work, attributeMask, &record) != dos::Ok) return 0;
     do {

@@ -50,3 +50,11 @@ bool TWildMask::Matches(const char* name) const {
     }
     return p[0] == ':' ? !match : match;
 }
+
+bool TWildMask::IsPlainName() const {
+    if (pattern_.empty()) return false;
+    for (char c : {'*', '?', ':', '\\', '/'}) {
+        if (sjis::findFirst(pattern_, c) != std::string::npos) return false;
+    }
+    return true;
+}

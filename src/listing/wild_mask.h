@@ -16,6 +16,9 @@ public:
     // the pattern must pick its own file.
     void SetPattern(const char* pattern);
     bool Matches(const char* name) const;
+    // True when the pattern is one name: no "*", "?", ":" and no path
+    // separator. It then matches that name alone.
+    bool IsPlainName() const;
 
     const std::string& pattern() const { return pattern_; }
 

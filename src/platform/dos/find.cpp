@@ -95,6 +95,22 @@ bool wanted(unsigned attr, unsigned mask) {
     return (attr & (Hidden | System | Directory) & ~mask) == 0;
 }
 
+// A plain name (no wildcard, not "." or "..") is looked up in the table
+// rather than searched for: a walk that picks each of many marked files by
+// its own name would otherwise read the whole directory once per file.
+bool plainName(const std::string& name) {
+    return name != "." && name != ".." && validDosName(name);
+}
+
+// The one present entry of that name as a search order (empty when none).
+std::shared_ptr<const std::vector<std::uint32_t>> namedEntry(const DirTable& t, const std::string& name) {
+    auto one = std::make_shared<std::vector<std::uint32_t>>();
+    const long i = t.findDos(name);
+    if (i >= 0 && (t.entries[static_cast<std::size_t>(i)].flags & Present))
+        one->push_back(static_cast<std::uint32_t>(i));
+    return one;
+}
+
 int next(Search& s, find_t* rec) {
     while (s.dots < 2) {
         int which = s.dots++;
@@ -173,7 +189,25 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     }
     int fd = -1;
     struct stat self;
-    auto table = tableFor(r.hostDir, &fd, true, nullptr, &self, nullptr, r.dirHandle ? &r : nullptr);
+    const std::string last = r.lastName();
+    const bool plain = plainName(last);
+    const Resolved* at = r.dirHandle ? &r : nullptr;
+    // A plain name takes the table as a lookup does: one the directory has
+    // changed under still names its present entries (the search checks each
+    // on the host), so deleting many marked files one by one does not read
+    // the directory after each. A miss in a table that cannot prove itself
+    // complete is looked up again after a full read.
+    bool stale = false;
+    auto table = tableFor(r.hostDir, &fd, !plain, nullptr, &self, plain ? &stale : nullptr, at);
+    std::shared_ptr<const std::vector<std::uint32_t>> named;
+    if (table && plain) {
+        named = namedEntry(*table, last);
+        if (named->empty() && (stale || !table->verified || table->absorbed)) {
+            ::close(fd);
+            table = tableFor(r.hostDir, &fd, true, nullptr, &self, nullptr, at);
+            if (table) named = namedEntry(*table, last);
+        }
+    }
     if (!table) return setError(PathNotFound);
     Search& s = *slot;
     s.self = self;
@@ -181,13 +215,12 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     s.parent = r.parent;
     s.id = ++all.counter;
     s.table = table;
-    s.order = table->order;
+    s.order = named ? named : table->order;
     s.pos = 0;
     s.dirfd = fd;
     s.path = r.hostDir;
     if (s.path.back() != '/') s.path += '/';
     s.dirLen = s.path.size();
-    std::string last = r.lastName();
     spread(last, s.tmpl, true);
     s.mask = attrmask;
     s.dots = r.parts.size() > 1 ? 0 : 2;  // a root has no "." and ".."

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,6 +156,40 @@ TEST_F(Find, Patterns) {
     EXPECT_EQ(dos::FileNotFound, dos::findfirst("D:\\NONE.TXT", 0x37, &rec));
     EXPECT_EQ(dos::NoMoreFiles, dos::findfirst("D:\\*.ZZZ", 0x37, &rec));
     EXPECT_EQ(dos::PathNotFound, dos::findfirst("D:\\NOWHERE\\*.*", 0x37, &rec));
+}
+
+// A search for one name is answered from the directory's table; changes
+// the host made behind the layer's back must show all the same.
+TEST_F(Find, ANameIsFoundAsTheHostHasItNow) {
+    for (const char* n : {"a.txt", "b.txt", "keep.txt"}) makeFile('D', n);
+    ASSERT_EQ(3u, names("D:\\*.*", 0x37).size());  // the table is made
+    dos::find_t rec;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+        int result;
+    } steps[] = {
+        {"made by the host", [&] { makeFile('D', "new.txt"); }, "D:\\NEW.TXT", dos::Ok},
+        {"removed by the host", [&] { ::unlink(path('D', "a.txt").c_str()); }, "D:\\A.TXT", dos::FileNotFound},
+        {"removed by DOS, made again by the host",
+         [&] {
+             ASSERT_EQ(dos::Ok, dos::unlink("D:\\B.TXT"));
+             makeFile('D', "b.txt");
+         },
+         "D:\\B.TXT", dos::Ok},
+        {"renamed by the host", [&] { ::rename(path('D', "keep.txt").c_str(), path('D', "kept.txt").c_str()); },
+         "D:\\KEPT.TXT", dos::Ok},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(s.result, dos::findfirst(s.name, 0x37, &rec)) << s.what;
+        if (s.result == dos::Ok) {
+            EXPECT_EQ(std::string(s.name + 3), rec.name) << s.what;
+        }
+        EXPECT_NE(dos::Ok, dos::findnext(&rec)) << s.what;
+    }
+    EXPECT_EQ(dos::FileNotFound, dos::findfirst("D:\\KEEP.TXT", 0x37, &rec));
 }
 
 TEST_F(Find, OrderIsStableAndVanishedEntriesAreSkipped) {
