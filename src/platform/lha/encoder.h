@@ -1,6 +1,7 @@
 #pragma once
-// The -lh5- encoder: LZSS with hash chains and one step of lazy matching
-// over an 8 KB dictionary, written as blocks of static Huffman codes.
+// The -lh5- encoder: LZ77 over an 8 KB dictionary, written as blocks of
+// static Huffman codes. Each stretch of input is parsed for the fewest bits
+// under the codes its previous parse produced, a few times over.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

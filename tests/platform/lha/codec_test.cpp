@@ -116,34 +116,58 @@ TEST(Huffman, RejectsOversubscribedLengths) {
     EXPECT_FALSE(d.build(len, 3, 8));
 }
 
+Bytes numberTable(int lines) {
+    std::string t;
+    for (int i = 1; i <= lines; ++i) t += std::to_string(i) + "\t" + std::to_string(i * 7919 % 10007) + "\n";
+    return Bytes(t.begin(), t.end());
+}
+
+// Noise, then 8192 bytes copied from `distance` back: at 8192 every byte of
+// the copy lies exactly one dictionary back, at 8193 one byte beyond it.
+Bytes repeatFrom(std::size_t distance) {
+    Bytes out = noise(12000, 3);
+    Bytes copy(out.end() - distance, out.end() - distance + 8192);
+    out.insert(out.end(), copy.begin(), copy.end());
+    return out;
+}
+
 TEST(Lh5, RoundTrips) {
     struct Case {
         const char* what;
         Bytes data;
+        std::size_t chunk;
     };
-    Bytes longRuns(300000, 'A');
-    Bytes farRepeat = noise(20000, 3);
-    Bytes copy(farRepeat.begin(), farRepeat.begin() + 8192);  // at the dictionary's very edge
-    farRepeat.insert(farRepeat.end(), copy.begin(), copy.end());
     Bytes mixed = text(200000);
     Bytes n = noise(70000, 9);
     mixed.insert(mixed.end(), n.begin(), n.end());
     const Case cases[] = {
-        {"empty", {}},
-        {"one byte", {0x5C}},
-        {"two symbols", {1, 2, 1, 2, 1, 2, 1, 2}},
-        {"one long run (single-symbol tables)", longRuns},
-        {"repeat 8192 bytes back", farRepeat},
-        {"text then noise, many blocks", mixed},
-        {"noise", noise(100000)},
+        {"empty", {}, 777},
+        {"one byte", {0x5C}, 777},
+        {"two symbols", {1, 2, 1, 2, 1, 2, 1, 2}, 777},
+        {"one long run (single-symbol tables)", Bytes(300000, 'A'), 777},
+        {"repeat exactly 8192 bytes back", repeatFrom(8192), 777},
+        {"repeat 8193 bytes back, past the dictionary", repeatFrom(8193), 777},
+        {"number table", numberTable(30000), 4096},
+        {"text then noise, many blocks", mixed, 777},
+        {"noise: blocks of literals only, up to the 16-bit symbol count", noise(200000), 100000},
+        {"text fed a byte at a time", text(40000), 1},
+        {"text across many buffer refills", text(1500000), 65536},
     };
     for (const Case& c : cases) {
-        Bytes packed = pack(c.data, 777);
+        Bytes packed = pack(c.data, c.chunk);
         Bytes back;
         ASSERT_EQ(unpack(lha::Method::Lh5, packed, c.data.size(), back), lha::DecodeResult::Ok) << c.what;
         EXPECT_TRUE(back == c.data) << c.what;
     }
+}
+
+TEST(Lh5, RepeatsBecomeMatches) {
     EXPECT_LT(pack(text(100000)).size(), 100000u / 3) << "text must compress";
+    EXPECT_LT(pack(Bytes(300000, 'A')).size(), 300u);
+    // The copy one dictionary back costs a few bytes, not its 8192.
+    EXPECT_LT(pack(repeatFrom(8192)).size(), 12000u + 200);
+    // Noise costs hardly more than itself (the caller stores it instead).
+    EXPECT_LT(pack(noise(100000)).size(), 100000u + 200);
 }
 
 TEST(Lh5, DamagedStreamsStopWithoutReadingOn) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -54,6 +56,48 @@ TEST_F(LhaInterop, BsdtarListsAndExtractsByteForByte) {
     EXPECT_EQ(shell(opts + "-tvf '" + archive + "' | grep -q 'IN/\xE8\xA1\xA8.TXT'"), 0);
     ASSERT_EQ(shell("cd '" + path('D', "") + "' && " + opts + "-xf '" + archive + "'"), 0);
     EXPECT_EQ(shell("diff -r '" + path('C', "IN") + "' '" + path('D', "IN") + "'"), 0);
+}
+
+// Each kind of data the packer meets, packed by RUKAN: both lhasa and our own
+// reader give every file back byte for byte, and only what does not pack is stored.
+class LhaPackedKinds : public TempDrives {};
+
+TEST_F(LhaPackedKinds, ComeBackThroughLhasaAndOurReader) {
+    if (!have("lhasa")) GTEST_SKIP() << "lhasa is not installed";
+    std::mt19937 r(5);
+    std::string noise(60000, '\0');
+    for (char& c : noise) c = static_cast<char>(r());
+    std::string numbers;
+    for (int i = 1; i <= 30000; ++i) numbers += std::to_string(i) + "\n";
+    std::string edge = noise.substr(0, 12000);  // then 8192 bytes from exactly one dictionary back
+    edge += edge.substr(12000 - 8192);
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    std::string program((std::istreambuf_iterator<char>(self)), {});
+    program.resize(std::min<std::size_t>(program.size(), 400000));
+    struct Kind {
+        const char* name;
+        std::string data;
+        const char* method;
+    };
+    const Kind kinds[] = {
+        {"NUMBERS.TXT", numbers, "-lh5-"},   {"RUN.BIN", std::string(100000, 'z'), "-lh5-"},
+        {"EDGE.BIN", edge, "-lh5-"},         {"PROGRAM.BIN", program, "-lh5-"},
+        {"NOISE.BIN", noise, "-lh0-"},       {"ONE.BIN", "x", "-lh0-"},
+    };
+    for (const Kind& k : kinds) makeFile('C', std::string("K/") + k.name, k.data);
+    char out[2000];
+    ASSERT_EQ(LHA("a C:\\K.LZH C:\\K", out, sizeof out), 0) << out;
+    const std::string archive = path('C', "K.LZH");
+    ASSERT_EQ(shell("cd '" + path('D', "") + "' && lhasa xq '" + archive + "'"), 0);
+    ASSERT_EQ(LHA("x C:\\K.LZH E:\\", out, sizeof out), 0) << out;
+    for (const Kind& k : kinds) {
+        std::string lower = k.name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(TempDrivesScope::readFile(path('D', "k/" + lower)) == k.data) << k.name << " by lhasa";
+        EXPECT_TRUE(TempDrivesScope::readFile(path('E', std::string("K/") + k.name)) == k.data) << k.name;
+        EXPECT_EQ(shell("lhasa v '" + archive + "' | grep -q -- '" + k.method + " .* k/" + lower + "$'"), 0)
+            << k.name << " should be " << k.method;
+    }
 }
 
 }  // namespace
