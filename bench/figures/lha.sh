@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Figures of the archiver library, through build/rukan-lha:
-#   packing a 20 MB mixed corpus (source text, a binary, already-compressed
-#   data) against jlha: archive size and time; extracting it against lhasa;
-#   listing an archive of 10,000 members against lhasa.
+# Figures of the archiver library, through build/rukan-lha: extracting a
+# 20 MB mixed corpus (source text, a binary, already-compressed data) packed
+# by RUKAN, and listing an archive of 10,000 members, against lhasa. Packing
+# is measured by lha_pack.sh.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.bash"
 lha="$build/rukan-lha"
 runs=3
-for tool in jlha lhasa; do
-    command -v "$tool" >/dev/null || { echo "lha.sh: $tool is not installed" >&2; exit 1; }
-done
+command -v lhasa >/dev/null || { echo "lha.sh: lhasa is not installed" >&2; exit 1; }
 [ -x "$lha" ] || { echo "lha.sh: $lha is missing" >&2; exit 1; }
 
 make_work lha
@@ -28,20 +26,8 @@ rukan_files=$(echo $files)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# Packing: both add the same files by name from inside the corpus folder.
-rk_times=() jl_times=()
-for ((r = 0; r < runs; r++)); do
-    rm -f "$work/data/OUT/RK.LZH" "$work/data/OUT/jl.lzh"
-    t0=$(now); (cd "$c" && "$lha" "a R:\\OUT\\RK.LZH $rukan_files" >/dev/null); t1=$(now)
-    rk_times+=($((t1 - t0)))
-    t0=$(now); (cd "$c" && jlha aq "$work/data/OUT/jl.lzh" $files >/dev/null 2>&1); t1=$(now)
-    jl_times+=($((t1 - t0)))
-done
+(cd "$c" && "$lha" "a R:\\OUT\\RK.LZH $rukan_files" >/dev/null)
 lhasa t "$work/data/OUT/RK.LZH" >/dev/null 2>&1 || { echo "lha.sh: lhasa rejects RUKAN's archive" >&2; exit 1; }
-rk_size=$(stat -c %s "$work/data/OUT/RK.LZH")
-jl_size=$(stat -c %s "$work/data/OUT/jl.lzh")
-rk_pack=$(printf '%s\n' "${rk_times[@]}" | median)
-jl_pack=$(printf '%s\n' "${jl_times[@]}" | median)
 
 # Extracting RUKAN's archive of the corpus.
 rk_times=() lh_times=()
@@ -71,10 +57,7 @@ done
 rk_l=$(printf '%s\n' "${rk_times[@]}" | median)
 lh_l=$(printf '%s\n' "${lh_times[@]}" | median)
 
-echo "# 20 MB corpus in $base: rukan packs to $rk_size bytes in $((rk_pack / 1000)) ms, jlha to $jl_size bytes in $((jl_pack / 1000)) ms"
-echo "# extracting: rukan $((rk_x / 1000)) ms, lhasa $((lh_x / 1000)) ms; listing 10,000 members: rukan $((rk_l / 1000)) ms, lhasa $((lh_l / 1000)) ms"
+echo "# 20 MB corpus in $base: extracting: rukan $((rk_x / 1000)) ms, lhasa $((lh_x / 1000)) ms; listing 10,000 members: rukan $((rk_l / 1000)) ms, lhasa $((lh_l / 1000)) ms"
 echo "# (rukan-lha prints what fits in LHA's 16-bit output buffer; the whole listing is read and formatted)"
-echo "lzh-pack-size: ratio $(ratio "$rk_size" "$jl_size") (rukan/jlha)"
-echo "lzh-pack-time: ratio $(ratio "$rk_pack" "$jl_pack") (rukan/jlha)"
 echo "lzh-extract: ratio $(ratio "$rk_x" "$lh_x") (rukan/lhasa)"
 echo "lzh-list-10k: ratio $(ratio "$rk_l" "$lh_l") (rukan/lhasa)"

@@ -26,6 +26,7 @@ constexpr std::uint32_t NiceLength = 128;  // a match this long is taken without
 // habit (say, of short matches) that a fresh start shows to cost more.
 constexpr int FreshStartEvery = 4;
 constexpr std::uint32_t FreshStartMatch = 8;
+constexpr int FirstStretchPasses = 4;
 
 // What each symbol costs in bits under one set of code lengths. A symbol the
 // codes leave out is priced a little above the dearest one: it may still pay.
@@ -94,13 +95,13 @@ struct Lh5Encoder::State {
     }
 
     // The statistics of taking the longest match wherever it is at least
-    // FreshStartMatch long: the prices of a fresh start.
-    BlockStats greedyStats(std::uint32_t from, std::uint32_t to) const {
+    // `shortest` long: the prices of a fresh start.
+    BlockStats greedyStats(std::uint32_t from, std::uint32_t to, std::uint32_t shortest) const {
         BlockStats stats;
         for (std::uint32_t i = 0; i < to - from;) {
             std::uint32_t a = firstMatch[i], b = firstMatch[i + 1];
             std::uint32_t len = a < b ? std::min<std::uint32_t>(matches[b - 1].length, to - from - i) : 0;
-            if (len >= FreshStartMatch) {
+            if (len >= shortest) {
                 stats.add({static_cast<std::uint16_t>(256 + len - MinMatch),
                            static_cast<std::uint16_t>(matches[b - 1].distance - 1)});
                 i += len;
@@ -175,13 +176,24 @@ struct Lh5Encoder::State {
             BlockStats got;
             for (const Symbol& s : symbols) got.add(s);
             const std::uint64_t size = blockBits(got);
-            if (size >= bestBits) return;
+            if (size >= bestBits) return false;
             bestBits = size;
             bestStats = got;
             best.swap(symbols);
+            return true;
         };
-        if (previous.symbols) attempt(previous);
-        if (!previous.symbols || ++stretches % FreshStartEvery == 0) attempt(greedyStats(from, to));
+        if (previous.symbols) {
+            attempt(previous);
+            if (++stretches % FreshStartEvery == 0) attempt(greedyStats(from, to, FreshStartMatch));
+        } else {
+            // The first stretch (the whole of a small file) has no prices to
+            // go on: several starts, then the best parse priced by itself
+            // until that stops paying.
+            attempt(greedyStats(from, to, FreshStartMatch));
+            attempt(greedyStats(from, to, MinMatch));
+            for (int pass = 0; pass < FirstStretchPasses && attempt(BlockStats(bestStats)); ++pass) {
+            }
+        }
         previous = bestStats;
         // The new stretch joins the block still open when one block of both is smaller.
         if (!open.empty() && open.size() + best.size() <= lh5::MaxBlockSymbols) {
