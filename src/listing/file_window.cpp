@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "fileops/select_drive.h"
 #include "listing/path_helpers.h"
+#include "listing/size_text.h"
 #include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
 
@@ -393,11 +394,12 @@ void TFileWindow::DrawLine(std::int32_t i, HDC dc) {
             std::strcat(line, "\t< DIR >");
             tabStops[1] = charWidth * 14;
         } else {
-            char size[16];
-            std::snprintf(size, sizeof size, "%ld", static_cast<long>(e.size));
+            // A size too wide for its field prints shorter: a wider one
+            // would run over the extension or push past the next tab stop.
+            const std::string size = SizeText(e.size);
             std::strcat(line, "\t");
-            std::strcat(line, size);
-            tabStops[1] = charWidth * 20 - LOWORD(GetTextExtent(dc, size, static_cast<int>(std::strlen(size))));
+            std::strcat(line, size.c_str());
+            tabStops[1] = charWidth * 20 - LOWORD(GetTextExtent(dc, size.c_str(), static_cast<int>(size.size())));
         }
         TabbedTextOut(dc, textX, Y, line, static_cast<int>(std::strlen(line)), 2, tabStops, textX);
     }

@@ -8,9 +8,9 @@ TFileWindowWalker::TFileWindowWalker(TWalkerWindow& window, std::uint16_t modeFl
     : TDirWalker(modeFlags), window(window) {}
 
 std::int16_t TFileWindowWalker::CollectEntry() {
-    const std::int32_t size = (entry.attrib & dos::Directory)
+    const std::int64_t size = (entry.attrib & dos::Directory)
                                   ? counter
-                                  : static_cast<std::int32_t>(entry.size);
+                                  : static_cast<std::int64_t>(entry.size);
     window.ListingEntries().setAt(
         TFname(entry.attrib, entry.name, size, entry.wr_date, entry.wr_time), counter);
     counter += 1;

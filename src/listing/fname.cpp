@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-TFname::TFname(std::uint16_t attr, const char* name, std::int32_t size, std::uint16_t date,
+TFname::TFname(std::uint16_t attr, const char* name, std::int64_t size, std::uint16_t date,
                std::uint16_t time)
     : attr(attr), size(size), date(date), time(time) {
     if (const void* end = std::memchr(name, '\0', NameSize)) {

@@ -11,12 +11,14 @@ public:
     TFname() = default;
     // A name that does not fit 8.3 (more than 12 bytes) is stored empty: a
     // cut name could be the name of another file.
-    TFname(std::uint16_t attr, const char* name, std::int32_t size, std::uint16_t date,
+    TFname(std::uint16_t attr, const char* name, std::int64_t size, std::uint16_t date,
            std::uint16_t time);
 
     std::uint16_t attr = 0;  // DOS attribute byte, plus the mark bit 0x100
     char name[NameSize] = {};
-    std::int32_t size = 0;   // a directory's size is its collection index
+    // Bytes, 64-bit: host files pass 4 GiB. A directory's size is its
+    // collection index.
+    std::int64_t size = 0;
     std::uint16_t date = 0;  // DOS date word
     std::uint16_t time = 0;  // DOS time word
 };

@@ -23,9 +23,9 @@ std::int32_t compareExtKeys(const TFname& a, const TFname& b) {
     return compareBytes(ka, kb);
 }
 
-// Sizes are compared, not subtracted: the difference of two 32-bit sizes
-// can overflow and give the wrong sign.
-std::int32_t compareSizes(std::int32_t a, std::int32_t b) { return (a > b) - (a < b); }
+// Sizes are compared, not subtracted: the difference of two 64-bit sizes
+// does not fit the 32-bit result.
+std::int32_t compareSizes(std::int64_t a, std::int64_t b) { return (a > b) - (a < b); }
 
 std::int32_t compareDates(const TFname& a, const TFname& b) {
     std::int32_t d = static_cast<std::int32_t>(a.date) - static_cast<std::int32_t>(b.date);

@@ -1,4 +1,5 @@
 // What a file window paints, checked on the grabbed client area.
+#include <filesystem>
 #include <string>
 
 #include "listing/file_window_fixture.h"
@@ -134,6 +135,58 @@ TEST_F(FileWindowPaint, SizesAreRightAlignedAndDatesFollowInModeTwo) {
         const RECT date{cell.left + 23 * charWidth, cell.top, cell.left + 37 * charWidth, cell.bottom};
         EXPECT_GT(img.Count(date, d.colour), 0) << d.name;
         EXPECT_LT(rightmostLit(img, cell), cell.left + 37 * charWidth) << d.name;
+    }
+}
+
+// Sizes past the field's seven characters print shorter, in the same place:
+// they never run over the extension or into the next column, in either mode.
+TEST_F(FileWindowPaint, LargeSizesStayInTheirField) {
+    struct Case {
+        const char* name;
+        long long size;
+        int characters;  // of the size text
+    } cases[] = {
+        {"SMALL.TXT", 9999999, 7},          // 9999999
+        {"MID.TXT", 150000000, 7},          // 146484K
+        {"BIG.DAT", 3000000000LL, 5},       // 2861M
+        {"HUGE.ISO", 5368709121LL, 5},      // 5120M
+        {"NOEXT", 10000000, 5},             // 9765K
+    };
+    for (const Case& c : cases) {
+        // Sparse: the sizes take no room.
+        std::filesystem::resize_file(makeFile('D', c.name), static_cast<std::uintmax_t>(c.size));
+    }
+    makeFile('D', "CURSOR.ON", "");
+    TFileWindow* w = open("D:\\", 20, 3);
+    for (int mode : {1, 2}) {
+        key(w, mode == 1 ? '3' : '2', true);
+        w->cursor = indexOf(w, "CURSOR.ON");
+        InvalidateRect(w, nullptr, FALSE);
+        const owltest::Image img = grab(w);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
+            const RECT cell = cellOf(w, indexOf(w, c.name));
+            // The size is what is lit between the extension and the date.
+            const RECT field{cell.left + 14 * charWidth, cell.top, cell.left + 22 * charWidth, cell.bottom};
+            int left = -1, right = -1;
+            for (int x = field.left; x < field.right; ++x) {
+                for (int y = field.top; y < field.bottom; ++y) {
+                    if (img.Pixel(x, y) == Black) continue;
+                    if (left < 0) left = x;
+                    right = x;
+                }
+            }
+            EXPECT_GT(right, cell.left + 20 * charWidth);
+            EXPECT_LT(right, cell.left + 21 * charWidth);
+            EXPECT_GE(left, cell.left + (21 - c.characters) * charWidth);
+            EXPECT_LT(left, cell.left + (22 - c.characters) * charWidth);
+            // Nothing between the extension's end and the size.
+            const RECT gap{cell.left + 13 * charWidth + 1, cell.top, cell.left + 14 * charWidth, cell.bottom};
+            EXPECT_EQ(img.Count(gap, Black), (gap.right - gap.left) * (gap.bottom - gap.top));
+            if (mode == 1) {
+                EXPECT_EQ(rightmostLit(img, cell), right);
+            }
+        }
     }
 }
 

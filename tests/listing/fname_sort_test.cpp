@@ -14,7 +14,7 @@ namespace {
 struct Row {
     std::uint16_t attr;
     const char* name;
-    std::int32_t size;
+    std::int64_t size;
     std::uint16_t date;
     std::uint16_t time;
 };
@@ -77,6 +77,10 @@ TEST(FnameOrder, ComparatorTable) {
     const TFname noExt(0x20, "README", 0, 0, 0), bang(0x20, "A.!", 0, 0, 0);
     const TFname huge(0x20, "H", INT_MAX, 0, 0), negative(0x20, "N", -2, 0, 0);
     const TFname newer(0x20, "N", 0, 101, 0);
+    // Past 32 bits: 3,000,000,000 is negative as a 32-bit number, and 4 GiB
+    // + 1 is 1 in its low 32 bits.
+    const TFname threeG(0x20, "T", 3000000000LL, 0, 0), fourGPlus(0x20, "F", 0x100000001LL, 0, 0);
+    const TFname mid(0x20, "M", 150000000, 0, 0), largest(0x20, "L", INT64_MAX, 0, 0);
     cases.insert(cases.end(), {
         {compareNameUp, a, b, -1},
         {compareNameDown, a, b, 1},
@@ -89,6 +93,10 @@ TEST(FnameOrder, ComparatorTable) {
         // The difference of these two overflows 32 bits.
         {compareSizeUp, huge, negative, 1},
         {compareSizeDown, huge, negative, -1},
+        {compareSizeUp, threeG, mid, 1},
+        {compareSizeUp, fourGPlus, threeG, 1},
+        {compareSizeDown, fourGPlus, mid, -1},
+        {compareSizeUp, largest, negative, 1},
         {compareDateUp, a, b, -1},  // same date: time decides
         {compareDateDown, a, b, 1},
         {compareDateUp, newer, b, 1},

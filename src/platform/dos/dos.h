@@ -41,7 +41,8 @@ enum Attribute : unsigned {
 constexpr int MaxPath = 80;  // characters of a DOS path
 constexpr int Drives = 26;   // LASTDRIVE=Z
 
-// The 44-byte find record. `reserved` is the search state; the caller keeps
+// The find record: DOS's 44 bytes with the size widened to 64 bits, since
+// host files pass 4 GiB. `reserved` is the search state; the caller keeps
 // the record between findfirst and findnext, as with DOS.
 #pragma pack(push, 1)
 struct find_t {
@@ -49,12 +50,12 @@ struct find_t {
     std::uint8_t attrib;
     std::uint16_t wr_time;
     std::uint16_t wr_date;
-    std::uint32_t size;
+    std::uint64_t size;
     char name[13];
     char pad;
 };
 #pragma pack(pop)
-static_assert(sizeof(find_t) == 44, "the find record is 44 bytes");
+static_assert(sizeof(find_t) == 48, "the find record is 48 bytes");
 
 // find-first/find-next with DOS attribute rules: entries without hidden,
 // system or directory bits are always returned, the others only when the mask

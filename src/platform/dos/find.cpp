@@ -82,8 +82,7 @@ bool matches(const char tmpl[11], std::string_view name) {
 void fill(find_t* rec, std::string_view name, unsigned attr, const struct stat& st) {
     rec->attrib = static_cast<std::uint8_t>(attr);
     dosDateTime(st.st_mtime, &rec->wr_date, &rec->wr_time);
-    unsigned long long size = S_ISREG(st.st_mode) ? static_cast<unsigned long long>(st.st_size) : 0;
-    rec->size = static_cast<std::uint32_t>(size > 0xFFFFFFFFull ? 0xFFFFFFFFull : size);
+    rec->size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     std::memset(rec->name, 0, sizeof rec->name);
     std::memcpy(rec->name, name.data(), name.size());
     rec->pad = 0;

@@ -89,7 +89,7 @@ TEST_F(Entries, LinksAreFollowedButNeverDeletedThrough) {
     ASSERT_EQ(0, dos::chdir("D:\\"));
     dos::find_t rec;
     ASSERT_EQ(0, dos::findfirst("D:\\LINK.TXT", 0x37, &rec));
-    std::uint32_t size = rec.size;  // a packed field: copied before comparing
+    std::uint64_t size = rec.size;  // a packed field: copied before comparing
     EXPECT_EQ(8u, size);  // the listing shows the target
 
     EXPECT_EQ(0, dos::unlink("D:\\LINK.TXT"));

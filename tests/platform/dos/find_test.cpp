@@ -18,7 +18,7 @@ class Find : public TempDrives {};
 struct Found {
     std::string name;
     unsigned attr;
-    std::uint32_t size;
+    std::uint64_t size;
     std::uint16_t date, time;
 };
 
@@ -93,10 +93,13 @@ TEST_F(Find, RecordFields) {
     makeFile('D', "a.txt", "hello", local(1999, 12, 31, 23, 59, 58));
     makeFile('D', "old.txt", "", local(1975, 6, 1, 12, 0, 0));
     makeDir('D', "folder", local(2005, 3, 4, 5, 6, 8));
+    // Sizes are whole past 4 GiB (a sparse file takes no room).
+    ASSERT_EQ(0, ::truncate(makeFile('D', "huge.iso").c_str(), 5368709121LL));
     std::map<std::string, Found> by;
     for (const Found& f : list("D:\\*.*", 0x37)) by[f.name] = f;
-    ASSERT_EQ(3u, by.size());
+    ASSERT_EQ(4u, by.size());
     EXPECT_EQ(5u, by["A.TXT"].size);
+    EXPECT_EQ(5368709121u, by["HUGE.ISO"].size);
     EXPECT_EQ(dos::Archive, by["A.TXT"].attr);
     EXPECT_EQ(dos::dosDate(1999, 12, 31), by["A.TXT"].date);
     EXPECT_EQ(dos::dosTime(23, 59, 58), by["A.TXT"].time);
