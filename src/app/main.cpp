@@ -1,4 +1,7 @@
 // The program's entry.
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/filer_application.h"
 #include "app/history_store.h"
 #include "fileops/run_command.h"
@@ -23,9 +26,27 @@ int WinMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int
     return exitCode;
 }
 
-int main() {
+int main(int argc, char** argv) {
+    const TCommandLine line = ParseCommandLine(TakeArguments(argc, argv));
+    switch (line.action) {
+    case TCommandLine::Help:
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    case TCommandLine::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case TCommandLine::Refuse:
+        std::fprintf(stderr, "%s\n", line.problem.c_str());
+        return 2;
+    case TCommandLine::Start:
+        break;
+    }
     // The history file lives in the directory the program was started in:
     // the store takes it before anything can change the current directory.
     historyStore();
+    if (!line.directory.empty() && !EnterStartDirectory(line.directory)) {
+        std::fprintf(stderr, "rukan: no such directory: %s\n", line.directory.c_str());
+        return 2;
+    }
     return WinMain(nullptr, nullptr, "", SW_SHOWNORMAL);
 }

@@ -171,4 +171,27 @@ TEST_F(FileWindowScroll, ScrollBarMovesByPagesAndTheThumbOnRelease) {
     EXPECT_EQ(w->FirstColumn(), 7);
 }
 
+// A wheel notch moves as a click on the scroll bar's arrow: towards the user
+// a page of columns on, away from the user back; small steps of a fine wheel
+// add up to notches, and the position stays within the range.
+TEST_F(FileWindowScroll, TheWheelScrollsByThePageOfColumns) {
+    TFileWindow* w = listing(300, 20, 3);  // 15 columns
+    grab(w);
+    struct Case {
+        int angle;
+        bool sideways;
+        long want;
+    } turns[] = {
+        {-120, false, 3}, {-240, false, 9}, {120, false, 6},
+        {-60, false, 6}, {-60, false, 9},  // two half notches make one
+        {-120, true, 12}, {120, true, 9},   // tilted: right is on, left back
+        {-1200, false, 15}, {1200, false, 0},  // the range ends it, as on the bar
+    };
+    for (const Case& c : turns) {
+        owltest::Wheel(w, c.angle, c.sideways);
+        owltest::ProcessEvents();
+        EXPECT_EQ(w->FirstColumn(), c.want) << "angle " << c.angle << (c.sideways ? " sideways" : "");
+    }
+}
+
 }  // namespace

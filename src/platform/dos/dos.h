@@ -84,6 +84,11 @@ int getcwd(char* buffer, int size);
 // backslash ("DOS", "" for the root), as DOS function 47h gives it.
 int getcurdir(unsigned drive, char* buffer, int size);
 
+// The DOS path under which an existing host entry is seen (a host path from
+// outside the program: the command line). PathNotFound when it does not
+// exist, no drive holds it or its DOS path would pass 80 characters.
+int fromHostPath(const char* hostPath, std::string& dosPath);
+
 int mkdir(const char* path);   // AccessDenied when the name exists
 int rmdir(const char* path);   // AccessDenied when not empty; CurrentDirectory for a current one
 int unlink(const char* path);  // AccessDenied for a read-only file or a directory

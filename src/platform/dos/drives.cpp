@@ -72,30 +72,33 @@ std::string realPath(const std::string& p) {
     return buf;
 }
 
-// The drive and directory that hold the host working directory: the drive
-// with the longest matching root.
-void placeAtHostDirectory() {
-    DriveState& s = state();
-    std::string here = realPath(".");
-    if (here.empty()) return;
-    unsigned best = 0;
+// Where a real host directory lies for DOS: the drive with the longest
+// matching root and the DOS names of the components below it. `complete` is
+// false when a component has no DOS name or the path would grow too long;
+// `parts` then holds the components up to there.
+struct HostPlace {
+    unsigned drive = 0;
+    std::vector<std::string> parts;
+    bool complete = true;
+};
+
+HostPlace placeOf(const std::string& here) {
+    HostPlace place;
     std::size_t bestLen = 0;
     for (unsigned d = 1; d <= Drives; ++d) {
         std::string root = driveRoot(d);
         if (root.empty()) continue;
         bool inside = root == "/" || here == root
                       || (here.compare(0, root.size(), root) == 0 && here[root.size()] == '/');
-        if (inside && (best == 0 || root.size() > bestLen)) {
-            best = d;
+        if (inside && (place.drive == 0 || root.size() > bestLen)) {
+            place.drive = d;
             bestLen = root.size();
         }
     }
-    if (best == 0) return;
-    s.current = best;
-    std::vector<std::string> parts;
-    std::string dir = driveRoot(best);
+    if (place.drive == 0) return place;
+    std::vector<std::string>& parts = place.parts;
+    std::string dir = driveRoot(place.drive);
     std::size_t pos = bestLen;
-    bool complete = true;
     while (pos < here.size()) {
         while (pos < here.size() && here[pos] == '/') ++pos;
         if (pos >= here.size()) break;
@@ -106,21 +109,32 @@ void placeAtHostDirectory() {
         auto table = tableFor(dir);
         long idx = table ? table->findHost(comp) : -1;
         if (idx < 0 || !table->entries[idx].dos[0]) {
-            complete = false;
+            place.complete = false;
             break;
         }
         parts.emplace_back(view(table->entries[idx].dos));
-        if (dosPathOf(best, parts).size() > static_cast<std::size_t>(MaxPath)) {
+        if (dosPathOf(place.drive, parts).size() > static_cast<std::size_t>(MaxPath)) {
             parts.pop_back();
-            complete = false;
+            place.complete = false;
             break;
         }
         if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
         if (dir.back() != '/') dir += '/';
         dir += comp;
     }
-    s.cwd[best] = parts;
-    if (!complete) followHostDirectory();
+    return place;
+}
+
+// The drive and directory that hold the host working directory.
+void placeAtHostDirectory() {
+    DriveState& s = state();
+    std::string here = realPath(".");
+    if (here.empty()) return;
+    HostPlace place = placeOf(here);
+    if (place.drive == 0) return;
+    s.current = place.drive;
+    s.cwd[place.drive] = place.parts;
+    if (!place.complete) followHostDirectory();
 }
 
 }  // namespace
@@ -265,6 +279,16 @@ int getcwd(char* buffer, int size) {
     std::string s = dosPathOf(state().current, state().cwd[state().current]);
     if (!buffer || size < static_cast<int>(s.size()) + 1) return setError(AccessDenied);
     std::memcpy(buffer, s.c_str(), s.size() + 1);
+    return Ok;
+}
+
+int fromHostPath(const char* hostPath, std::string& dosPath) {
+    ensureInit();
+    const std::string real = hostPath ? realPath(hostPath) : std::string();
+    if (real.empty()) return setError(PathNotFound);
+    const HostPlace place = placeOf(real);
+    if (place.drive == 0 || !place.complete) return setError(PathNotFound);
+    dosPath = dosPathOf(place.drive, place.parts);
     return Ok;
 }
 

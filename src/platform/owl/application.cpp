@@ -5,6 +5,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/owl/dialog.h"
 #include "platform/owl/framework_p.h"
@@ -14,6 +17,21 @@
 namespace {
 
 TApplication* g_app = nullptr;
+
+// The options that the Qt application takes for itself, with one or two
+// leading dashes; those of the first list take the next word as their value
+// (or one joined with "=").
+const char* const qtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger",
+};
+const char* const qtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The framework's share of the process's arguments, program name first.
+std::vector<std::string>& frameworkArguments() {
+    static std::vector<std::string> args{"rukan"};
+    return args;
+}
 bool g_quitPosted = false;
 int g_quitCode = 0;
 
@@ -78,14 +96,48 @@ void installInputFilter() {
     QCoreApplication::instance()->installEventFilter(filter);
 }
 
+std::vector<std::string> TakeArguments(int argc, char** argv) {
+    std::vector<std::string>& framework = frameworkArguments();
+    framework.assign(1, argc > 0 && argv[0] ? argv[0] : "rukan");
+    std::vector<std::string> program;
+    auto isOption = [](const char* word, const char* const* names, std::size_t n, bool joined) {
+        if (word[0] != '-') return false;
+        const char* name = word + (word[1] == '-' ? 2 : 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t len = std::strlen(names[i]);
+            if (std::strncmp(name, names[i], len) == 0 && (name[len] == '\0' || (joined && name[len] == '=')))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        const std::size_t values = sizeof qtValueOptions / sizeof *qtValueOptions;
+        const std::size_t flags = sizeof qtFlagOptions / sizeof *qtFlagOptions;
+        if (isOption(word, qtValueOptions, values, true)) {
+            framework.emplace_back(word);
+            if (!std::strchr(word, '=') && i + 1 < argc) framework.emplace_back(argv[++i]);
+        } else if (isOption(word, qtFlagOptions, flags, false)) {
+            framework.emplace_back(word);
+        } else {
+            program.emplace_back(word);
+        }
+    }
+    return program;
+}
+
 TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
                            const char*, int cmdShow)
     : Name(name ? name : ""), hInstance(instance), hPrevInstance(prevInstance), nCmdShow(cmdShow) {
     if (!QApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "rukan";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
+        // Qt keeps argc and argv for the whole run.
+        static std::vector<char*> argv;
+        static int argc;
+        argv.clear();
+        for (std::string& word : frameworkArguments()) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        argc = static_cast<int>(argv.size()) - 1;
+        new QApplication(argc, argv.data());
         ownsQt_ = true;
     }
     // The loop ends with WM_QUIT only, never because no window is shown.

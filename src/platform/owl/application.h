@@ -4,6 +4,7 @@
 // window is gone, executes dialogs modally and makes windows. Its status
 // word becomes the exit code.
 #include <string>
+#include <vector>
 
 #include "platform/owl/windef.h"
 
@@ -48,6 +49,11 @@ private:
     bool ownsQt_ = false;
     TApplication* previous_ = nullptr;  // restored when this one ends
 };
+
+// Splits the process's arguments: the framework's own options (Qt's
+// -platform, -style, -display ...) are kept for the application object to
+// come; the others are returned in order, without the program's name.
+std::vector<std::string> TakeArguments(int argc, char** argv);
 
 // The quit message: ends the message loop with this exit code.
 void PostQuitMessage(int exitCode);

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <deque>
 
 #include "platform/owl/controls.h"
@@ -378,6 +379,16 @@ void DoubleClick(HWND w, int x, int y) {
     MouseUp(w, x, y);
     mouse(w, QEvent::MouseButtonDblClick, x, y, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     MouseUp(w, x, y);
+}
+
+void Wheel(HWND w, int angle, bool sideways) {
+    if (!TFramework::Alive(w) || !w->ClientArea()) return;
+    QWidget* c = w->ClientArea();
+    const QPointF local(c->width() / 2, c->height() / 2);
+    const QPoint delta = sideways ? QPoint(angle, 0) : QPoint(0, angle);
+    QWheelEvent ev(local, c->mapToGlobal(local), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c, &ev);
 }
 
 void ClickHScroll(HWND w, int where) {

@@ -91,6 +91,10 @@ void MouseDown(HWND w, int x, int y, Button b = Button::Left, bool shift = false
 void MouseUp(HWND w, int x, int y, Button b = Button::Left);
 void MouseMove(HWND w, int x, int y, bool leftHeld = false, bool rightHeld = false);
 void DoubleClick(HWND w, int x, int y);
+// Turns the mouse wheel over the window's client area by an angle in
+// eighths of a degree (120 a notch; positive away from the user), or tilts
+// it sideways (positive to the left).
+void Wheel(HWND w, int angle, bool sideways = false);
 // Clicks the window's horizontal scroll bar: -1/+1 its arrows, -2/+2 the
 // page areas; DragThumb moves the thumb to a position and releases it.
 void ClickHScroll(HWND w, int where);

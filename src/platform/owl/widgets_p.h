@@ -18,6 +18,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
@@ -25,6 +26,7 @@ protected:
 private:
     void mouseMessage(QMouseEvent* e, UINT msg);
     TWindowPrivate* d_;
+    int wheelRest_ = 0;  // a fine wheel's movement short of a notch
 };
 
 class HostWidget : public QWidget {

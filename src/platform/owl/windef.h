@@ -91,6 +91,7 @@ enum : UINT {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
+    WM_MOUSEWHEEL = 0x020A,
     WM_MDICREATE = 0x0220,
     WM_MDIDESTROY = 0x0221,
     WM_MDIACTIVATE = 0x0222,
@@ -150,6 +151,10 @@ enum : WPARAM { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
 // Mouse button state (wParam of mouse messages).
 enum : WPARAM { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
+
+// One notch of the mouse wheel: the high word of WM_MOUSEWHEEL's wParam is
+// a signed multiple of it (positive away from the user), the low word the MK_ state.
+constexpr int WHEEL_DELTA = 120;
 
 // Scroll bar codes (wParam of WM_HSCROLL / WM_VSCROLL; the position is lParam's low word).
 enum : WPARAM {

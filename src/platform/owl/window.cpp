@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <set>
 
@@ -328,6 +329,7 @@ DEFINE_RESPONSE_TABLE(TWindow, TWindowsObject)
     EV_MESSAGE(WM_PAINT, WMPaint),
     EV_MESSAGE(WM_HSCROLL, WMHScroll),
     EV_MESSAGE(WM_VSCROLL, WMVScroll),
+    EV_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
     EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
     EV_MESSAGE(WM_ACTIVATE, WMActivate),
     EV_MESSAGE(WM_SETFOCUS, WMSetFocus),
@@ -453,6 +455,18 @@ void TWindow::WMHScroll(TMessage& msg) {
 
 void TWindow::WMVScroll(TMessage& msg) {
     if (Scroller) Scroller->VScroll(msg.WParam, static_cast<short>(msg.LPLo()));
+}
+
+// A notch is a click on the scroll bar's arrow, sent as the bar sends it so
+// that a window's own scroll response sees it too; a window with both bars
+// scrolls vertically.
+void TWindow::WMMouseWheel(TMessage& msg) {
+    const int notches = static_cast<short>(HIWORD(static_cast<DWORD>(msg.WParam))) / WHEEL_DELTA;
+    if (!Scroller || notches == 0) return;
+    if (!Scroller->HasVSBar && !Scroller->HasHSBar) return;
+    const UINT bar = Scroller->HasVSBar ? UINT{WM_VSCROLL} : UINT{WM_HSCROLL};
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i)
+        SendMessage(this, bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
 }
 
 void TWindow::WMMDIActivate(TMessage& msg) {
@@ -603,6 +617,23 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { mouseMessage(e, WM_MOUSEMOVE); }
+
+// Whole notches only: a touchpad's small steps add up until they make one.
+// A tilted wheel counts as the turned one (left as away from the user), as
+// the windows scroll along one axis.
+void ClientWidget::wheelEvent(QWheelEvent* e) {
+    const QPoint angle = e->angleDelta();
+    wheelRest_ += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    e->accept();
+    if (notches == 0) return;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    const QPoint screen = e->globalPosition().toPoint();
+    const WPARAM keys = mouseKeyState(e->buttons(), e->modifiers());
+    TFramework::Dispatch(d_->owner, WM_MOUSEWHEEL,
+                         MAKELONG(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA))),
+                         MAKELONG(static_cast<WORD>(static_cast<short>(screen.x())), static_cast<WORD>(static_cast<short>(screen.y()))));
+}
 
 void ClientWidget::focusInEvent(QFocusEvent*) { TFramework::Dispatch(d_->owner, WM_SETFOCUS); }
 void ClientWidget::focusOutEvent(QFocusEvent*) { TFramework::Dispatch(d_->owner, WM_KILLFOCUS); }

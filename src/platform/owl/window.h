@@ -132,6 +132,7 @@ public:
     void WMPaint(TMessage& msg);
     void WMHScroll(TMessage& msg);
     void WMVScroll(TMessage& msg);
+    void WMMouseWheel(TMessage& msg);
     void WMMDIActivate(TMessage& msg);
     void WMActivate(TMessage& msg);
     void WMSetFocus(TMessage& msg);
