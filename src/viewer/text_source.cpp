@@ -1,5 +1,6 @@
 #include "viewer/text_source.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/text/sjis.h"
@@ -21,6 +22,15 @@ bool hasHighBytes(const char* s, std::size_t n) {
     return false;
 }
 
+// Bytes of the UTF-8 character that a byte begins; 1 for a byte that
+// begins none (a stray continuation byte, an overlong or too large lead).
+std::size_t sequenceLength(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    return 1;
+}
+
 }  // namespace
 
 std::size_t CompleteUtf8Prefix(const char* s, std::size_t n) {
@@ -38,9 +48,10 @@ std::size_t CompleteUtf8Prefix(const char* s, std::size_t n) {
 }
 
 TTextSource::TTextSource(dos::HFILE file, char* buffer, unsigned bufferSize)
-    : file_(file), buffer_(buffer), size_(bufferSize) {}
+    : file_(file), buffer_(buffer), size_(bufferSize), at_(buffer), end_(buffer) {}
 
 void TTextSource::DecideEncoding() {
+    dos::_llseek(file_, 0, 0);
     std::string carry;
     unsigned long seen = 0;
     bool valid = true, nonAscii = false, atEnd = false;
@@ -62,39 +73,61 @@ void TTextSource::DecideEncoding() {
     // of what was looked at may well be.
     if (atEnd && !carry.empty()) valid = false;
     converting_ = valid && nonAscii;
-    dos::_llseek(file_, 0, 0);
+    Seek(0);
 }
 
-bool TTextSource::Fill() {
+void TTextSource::Seek(std::uint64_t offset) {
+    dos::_llseek(file_, static_cast<long>(offset), 0);
+    base_ = offset;
+    at_ = end_ = buffer_;
+    ended_ = false;
+    pending_.clear();
+    pendingAt_ = 0;
+    if (offset == 0 && converting_ && Fill() && end_ - at_ >= 3 && std::memcmp(at_, "\xEF\xBB\xBF", 3) == 0)
+        at_ += 3;
+}
+
+std::uint64_t TTextSource::FileSize() {
+    const long size = dos::_llseek(file_, 0, 2);
+    dos::_llseek(file_, static_cast<long>(base_ + static_cast<std::uint64_t>(end_ - buffer_)), 0);
+    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+bool TTextSource::Fill(std::size_t keep) {
     if (ended_) return false;
-    const unsigned got = dos::_lread(file_, buffer_, size_);
+    base_ = Offset();
+    if (keep) std::memmove(buffer_, at_, keep);
+    at_ = buffer_;
+    end_ = buffer_ + keep;
+    const unsigned got = dos::_lread(file_, buffer_ + keep, size_ - static_cast<unsigned>(keep));
     if (got == ReadFailed || got == 0) {
         ended_ = true;
-        // What an invalid file left over still shows, as placeholders.
-        if (!converting_ || carry_.empty()) return false;
-        converted_ = sjis::fromUtf8(carry_, nullptr, placeholder());
-        carry_.clear();
-        at_ = converted_.data();
-        end_ = at_ + converted_.size();
-        return at_ != end_;
+        return keep > 0;
     }
-    if (!converting_) {
-        at_ = buffer_;
-        end_ = buffer_ + got;
-        return true;
+    end_ += got;
+    return true;
+}
+
+int TTextSource::Convert() {
+    const std::size_t need = sequenceLength(static_cast<unsigned char>(*at_));
+    if (static_cast<std::size_t>(end_ - at_) < need) Fill(static_cast<std::size_t>(end_ - at_));
+    std::size_t length = 1;
+    while (length < need && at_ + length < end_ && (static_cast<unsigned char>(at_[length]) & 0xC0) == 0x80)
+        ++length;
+    if (length < need || need == 1) {
+        // A broken sequence, also one cut by the end of the file.
+        pending_ = placeholder();
+    } else {
+        std::uint32_t key = 0;
+        for (std::size_t i = 0; i < length; ++i) key = key << 8 | static_cast<unsigned char>(at_[i]);
+        auto found = converted_.find(key);
+        if (found == converted_.end())
+            found = converted_.emplace(key, sjis::fromUtf8(std::string_view(at_, length), nullptr, placeholder()))
+                        .first;
+        pending_ = found->second;
     }
-    std::string data = std::move(carry_);
-    data.append(buffer_, got);
-    std::size_t from = 0;
-    if (first_ && data.compare(0, 3, "\xEF\xBB\xBF") == 0) from = 3;
-    first_ = false;
-    const std::size_t whole = CompleteUtf8Prefix(data.data(), data.size());
-    converted_ = whole > from ? sjis::fromUtf8(std::string_view(data).substr(from, whole - from), nullptr,
-                                               placeholder())
-                              : std::string();
-    carry_ = data.substr(whole);
-    at_ = converted_.data();
-    end_ = at_ + converted_.size();
-    // A chunk that held only part of a character: read on.
-    return at_ != end_ || Fill();
+    if (pending_.empty()) pending_ = placeholder();
+    pendingLength_ = length;
+    pendingAt_ = 0;
+    return static_cast<unsigned char>(pending_[0]);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "app/display_font.h"
@@ -14,8 +15,43 @@
 namespace {
 
 constexpr std::uint32_t ReadFloor = 2048;
+constexpr std::uint32_t HalfBlock = TViewerWindow::BlockSize / 2;
+// How far back a line end is looked for before a stretch is folded from a
+// place that may be inside a line (text without line ends for this long).
+constexpr std::uint64_t LookBack = 4ULL * TViewerWindow::BlockSize;
+// The end of a file this close to the stored stretch is reached by folding
+// on, so that its lines stay counted; a longer way is jumped.
+constexpr std::uint64_t CountedReach = 1ULL << 20;
+// Lines a wheel notch moves, as the desktop's default.
+constexpr int WheelLines = 3;
 
 bool isTrailByte(int c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// The viewer's read buffer: a moveable block of a block's size or, when
+// memory is short, less, down to the floor.
+class TReadBuffer {
+public:
+    TReadBuffer() {
+        handle_ = GlobalAlloc(GMEM_MOVEABLE, size);
+        while (!handle_ && size > ReadFloor) {
+            size = size / 2 > ReadFloor ? size / 2 : ReadFloor;
+            handle_ = GlobalAlloc(GMEM_MOVEABLE, size);
+        }
+        if (handle_) data = static_cast<char*>(GlobalLock(handle_));
+    }
+    ~TReadBuffer() {
+        if (data) GlobalUnlock(handle_);
+        if (handle_) GlobalFree(handle_);
+    }
+    TReadBuffer(const TReadBuffer&) = delete;
+    TReadBuffer& operator=(const TReadBuffer&) = delete;
+
+    char* data = nullptr;
+    std::uint32_t size = TViewerWindow::BlockSize;
+
+private:
+    HGLOBAL handle_ = nullptr;
+};
 
 }  // namespace
 
@@ -23,6 +59,7 @@ DEFINE_RESPONSE_TABLE(TViewerWindow, TWindow)
     EV_MESSAGE(WM_CREATE, WMCreate),
     EV_MESSAGE(WM_SIZE, WMSize),
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
+    EV_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
 END_RESPONSE_TABLE;
 
 TViewerWindow::TViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL textBlock)
@@ -31,8 +68,10 @@ TViewerWindow::TViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL t
     pagerWidth = Settings.pagerWidth;
     // The settings accept 0 and less: a page without width would fold the
     // text into empty lines without end, and a negative tab would shrink
-    // the line buffer below its line.
+    // the line buffer below its line. A page wider than the block could
+    // hold a few times over would leave no room to page in.
     if (pagerWidth < 1) pagerWidth = 1;
+    if (pagerWidth > MaxPagerWidth) pagerWidth = MaxPagerWidth;
     if (tabWidth < 0) tabWidth = 0;
     topLine = 1;
     topPos = 0;
@@ -45,17 +84,16 @@ TViewerWindow::TViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL t
     }
     std::strcpy(this->path, path);
     text = textBlock ? static_cast<char*>(GlobalLock(textBlock)) : nullptr;
-    // The loader writes up to one byte past LimitOffset: a smaller block
-    // than the agreed one would be overrun.
+    // The folding fills the block to its agreed size: a smaller block would
+    // be overrun.
     if (!text || GlobalSize(textBlock) < BlockSize) {
         failed = true;
-        textLimit = nullptr;
         return;
     }
-    textLimit = text + LimitOffset;
 }
 
 TViewerWindow::~TViewerWindow() {
+    if (file != dos::HFILE_ERROR) dos::_lclose(file);
     if (textBlock) GlobalFree(textBlock);
 }
 
@@ -70,43 +108,95 @@ void TViewerWindow::GetWindowClass(WNDCLASS& wc) {
 
 std::int32_t TViewerWindow::LoadText() {
     if (!text) return -1;
-    std::uint32_t size = BlockSize;
-    HGLOBAL readBlock = GlobalAlloc(GMEM_MOVEABLE, size);
-    while (!readBlock && size > ReadFloor) {
-        size = size / 2 > ReadFloor ? size / 2 : ReadFloor;
-        readBlock = GlobalAlloc(GMEM_MOVEABLE, size);
-    }
-    if (!readBlock) return -1;
-    char* buffer = static_cast<char*>(GlobalLock(readBlock));
-    if (!buffer) {
-        GlobalFree(readBlock);
-        return -1;
-    }
-    const dos::HFILE file = dos::_lopen(path, dos::OF_READ);
     if (file == dos::HFILE_ERROR) {
-        GlobalUnlock(readBlock);
-        GlobalFree(readBlock);
-        return -1;
+        file = dos::_lopen(path, dos::OF_READ);
+        if (file == dos::HFILE_ERROR) return -1;
+        TReadBuffer buffer;
+        if (!buffer.data) return -1;
+        TTextSource source(file, buffer.data, buffer.size);
+        source.DecideEncoding();
+        converting = source.Converting();
     }
-    auto finish = [&](std::uint32_t length) {
-        dos::_lclose(file);
-        GlobalUnlock(readBlock);
-        GlobalFree(readBlock);
-        return static_cast<std::int32_t>(length);
-    };
+    if (!Fold(0, 1, 0, 1)) return -1;
+    topIndex = 0;
+    topPos = 0;
+    topLine = 1;
+    return static_cast<std::int32_t>(textLength);
+}
 
-    TTextSource source(file, buffer, size);
-    source.DecideEncoding();
-    lineCount = 0;
-    std::uint32_t out = 0;
-    // Every write stays within the block: a character stored at
-    // LimitOffset fills the text (its NUL goes to LimitOffset + 1), and a
-    // line's terminator stored there ends it.
-    // The line feed of a CR LF pair is dropped; a line feed alone (the line
-    // end of Linux text and of captured command output) ends its line too.
+std::uint64_t TViewerWindow::CurrentFileSize() const {
+    const long size = file == dos::HFILE_ERROR ? -1 : dos::_llseek(file, 0, 2);
+    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// The folding rules: a line ends after a carriage return, or when it has
+// taken pagerWidth columns (a tab counts tabWidth and, when it reaches the
+// width, ends the line and stays in it). The line feed of a CR LF pair is
+// dropped; a line feed alone (the line end of Linux text and of captured
+// command output) ends its line too. A NUL byte of the file is the end of a
+// line to every scan of the stored text, so it ends its line here too.
+// Lines begin in the same state wherever the folding starts: a line that
+// follows a carriage return drops a line feed that comes first.
+bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_t target,
+                         std::int32_t targetLine) {
+    TReadBuffer buffer;
+    char* out = textBlock ? static_cast<char*>(GlobalLock(textBlock)) : nullptr;
+    if (!buffer.data || !out) {
+        if (out) GlobalUnlock(textBlock);
+        return false;
+    }
+    TTextSource source(file, buffer.data, buffer.size);
+    source.SetConverting(converting);
+    fileSize = source.FileSize();
     bool afterCarriageReturn = false;
+    if (from > 0) {
+        source.Seek(from - 1);
+        afterCarriageReturn = source.Peek() == '\r';
+    }
+    source.Seek(from);
+    if (from == 0) fromLine = 1;
+
+    blockStart = from;
+    blockFirstLine = fromLine;
+    blockAtEnd = false;
+    lineStarts.clear();
+    const std::uint32_t lineRoom = static_cast<std::uint32_t>(pagerWidth) + 3;  // a stored line at most
+    std::uint32_t used = 0;
+    std::uint32_t targetIndex = 0, targetPos = 0;
+    bool targetPassed = false;
     for (;;) {
+        const std::uint64_t start = source.Offset();
+        if (start > target) targetPassed = true;
+        if (used + lineRoom > BlockSize) {
+            // Full: done once the target line is within the first half;
+            // else the oldest lines make room.
+            const std::uint32_t anchor = targetPassed ? targetPos : used;
+            if (targetPassed && anchor <= HalfBlock) break;
+            const std::uint32_t dropTo = anchor > HalfBlock ? anchor - HalfBlock : 0;
+            std::uint32_t dropPos = 0, dropped = 0;
+            while (dropPos < dropTo) {
+                while (out[dropPos] != '\0') ++dropPos;
+                ++dropPos;
+                ++dropped;
+            }
+            if (dropped == 0 || dropped >= lineStarts.size()) break;
+            std::memmove(out, out + dropPos, used - dropPos);
+            used -= dropPos;
+            const std::uint32_t shift = lineStarts[dropped];
+            lineStarts.erase(lineStarts.begin(), lineStarts.begin() + dropped);
+            for (std::uint32_t& s : lineStarts) s -= shift;
+            blockStart += shift;
+            if (blockFirstLine > 0) blockFirstLine += static_cast<std::int32_t>(dropped);
+            targetIndex -= targetPassed ? dropped : 0;
+            targetPos -= targetPassed ? dropPos : 0;
+        }
+        if (!targetPassed) {
+            targetIndex = static_cast<std::uint32_t>(lineStarts.size());
+            targetPos = used;
+        }
+        lineStarts.push_back(static_cast<std::uint32_t>(start - blockStart));
         int column = 0;
+        bool ended = false;
         while (column < pagerWidth) {
             if (source.Peek() == '\n') {
                 source.Next();
@@ -117,37 +207,22 @@ std::int32_t TViewerWindow::LoadText() {
             afterCarriageReturn = false;
             const int c = source.Peek();
             if (c < 0) {
-                ++lineCount;
-                text[out] = '\0';
-                return finish(out);
+                ended = true;
+                break;
             }
             // A double-byte character stays whole: one that would take the
             // line's last column begins the next line.
             const bool lead = sjis::isLeadByte(static_cast<unsigned char>(c));
             if (lead && column > 0 && column + 2 > pagerWidth) break;
             source.Next();
-            // A NUL byte of the file is the end of a line to every scan of
-            // the stored text, so it ends its line here too.
             if (c == '\0') break;
-            text[out] = static_cast<char>(c);
-            if (out == LimitOffset) {
-                ++lineCount;
-                text[out + 1] = '\0';
-                return finish(LimitOffset);
-            }
-            ++out;
+            out[used++] = static_cast<char>(c);
             if (c == '\r') {
                 afterCarriageReturn = true;
                 break;
             }
             if (lead && isTrailByte(source.Peek())) {
-                text[out] = static_cast<char>(source.Next());
-                if (out == LimitOffset) {
-                    ++lineCount;
-                    text[out + 1] = '\0';
-                    return finish(LimitOffset);
-                }
-                ++out;
+                out[used++] = static_cast<char>(source.Next());
                 ++column;
             }
             if (c == '\t') {
@@ -156,11 +231,61 @@ std::int32_t TViewerWindow::LoadText() {
             }
             ++column;
         }
-        ++lineCount;
-        text[out] = '\0';
-        if (out == LimitOffset) return finish(LimitOffset);
-        ++out;
+        out[used++] = '\0';
+        // The end of the file ends the last line, so a file that ends with
+        // a line end has a last, empty line.
+        if (ended) {
+            blockAtEnd = true;
+            break;
+        }
     }
+    GlobalUnlock(textBlock);
+    textLength = used - 1;
+    if (targetLine > 0 && blockFirstLine == 0) blockFirstLine = targetLine - static_cast<std::int32_t>(targetIndex);
+    lineCount = blockAtEnd && blockFirstLine > 0
+                    ? static_cast<std::uint32_t>(blockFirstLine) + static_cast<std::uint32_t>(lineStarts.size()) - 1
+                    : 0;
+    topIndex = targetIndex;
+    topPos = targetPos;
+    topLine = blockFirstLine > 0 ? blockFirstLine + static_cast<std::int32_t>(topIndex) : 0;
+    return true;
+}
+
+std::uint64_t TViewerWindow::LineStartBefore(std::uint64_t offset) {
+    if (offset == 0) return 0;
+    TReadBuffer buffer;
+    if (!buffer.data) return 0;
+    const std::uint64_t floor = offset > LookBack ? offset - LookBack : 0;
+    std::uint64_t end = offset;
+    while (end > floor) {
+        const std::uint64_t begin = end - floor > buffer.size ? end - buffer.size : floor;
+        dos::_llseek(file, static_cast<long>(begin), 0);
+        const unsigned got = dos::_lread(file, buffer.data, static_cast<unsigned>(end - begin));
+        if (got != end - begin) return floor;
+        for (std::uint64_t i = got; i > 0; --i) {
+            const char c = buffer.data[i - 1];
+            if (c == '\r' || c == '\n' || c == '\0') return begin + i;
+        }
+        end = begin;
+    }
+    if (floor == 0 || !converting) return floor;
+    // No line end so far back: the folding starts inside the line, on the
+    // first whole character.
+    dos::_llseek(file, static_cast<long>(floor), 0);
+    const unsigned got = dos::_lread(file, buffer.data, 4);
+    unsigned skip = 0;
+    while (skip < got && skip < 3 && (static_cast<unsigned char>(buffer.data[skip]) & 0xC0) == 0x80) ++skip;
+    return floor + skip;
+}
+
+bool TViewerWindow::RefoldFromTop() {
+    const std::uint64_t top = TopOffset();
+    return Fold(top, topLine, top, topLine);
+}
+
+void TViewerWindow::KeepPageInBlock() {
+    if (failed || blockAtEnd) return;
+    if (topIndex + static_cast<std::uint32_t>(rows > 0 ? rows : 0) + 1 > lineStarts.size()) RefoldFromTop();
 }
 
 void TViewerWindow::WMCreate(TMessage& msg) {
@@ -170,20 +295,7 @@ void TViewerWindow::WMCreate(TMessage& msg) {
         return;
     }
     textLength = static_cast<std::uint32_t>(n);
-    // The block shrinks to the text (the host never moves blocks, so the
-    // shrinking is a copy into a block of the text's size).
     GlobalUnlock(textBlock);
-    HGLOBAL shrunk = GlobalAlloc(GMEM_MOVEABLE, textLength + 1);
-    char* target = shrunk ? static_cast<char*>(GlobalLock(shrunk)) : nullptr;
-    if (!target) {
-        if (shrunk) GlobalFree(shrunk);
-        failed = true;
-        return;
-    }
-    std::memcpy(target, text, textLength + 1);
-    GlobalUnlock(shrunk);
-    GlobalFree(textBlock);
-    textBlock = shrunk;
     text = nullptr;
     textLimit = nullptr;
     TWindow::WMCreate(msg);
@@ -198,6 +310,7 @@ void TViewerWindow::WMSize(TMessage& msg) {
     RECT rc;
     GetClientRect(this, &rc);
     rows = static_cast<std::int16_t>(lineHeight > 0 ? (rc.bottom - rc.top) / lineHeight : 0);
+    KeepPageInBlock();
 }
 
 // ---- the stored text --------------------------------------------------------
@@ -217,7 +330,6 @@ void TViewerWindow::UnlockText() {
 
 bool TViewerWindow::FormatLine(std::uint32_t position, char* buffer, std::size_t capacity) const {
     std::size_t k = 0;
-    // A cut text has no terminator after its last character.
     for (std::uint32_t p = position;; ++p) {
         if (p > textLength) {
             buffer[k] = '\0';
@@ -257,16 +369,81 @@ std::int32_t TViewerWindow::LinesBack(std::int32_t n) {
     return moved;
 }
 
+// ---- paging through the file ---------------------------------------------------
+
+bool TViewerWindow::LineBelow(std::int32_t n) {
+    if (failed || n < 0) return false;
+    const std::uint64_t wanted = topIndex + static_cast<std::uint64_t>(n);
+    if (wanted < lineStarts.size()) return true;
+    // Past the stored stretch: fold on from the top, also when the file
+    // has grown since its end was read.
+    if (blockAtEnd && CurrentFileSize() == fileSize) return false;
+    if (!RefoldFromTop()) return false;
+    return static_cast<std::uint64_t>(n) < lineStarts.size() || !blockAtEnd;
+}
+
+void TViewerWindow::TopDown(std::int32_t n) {
+    if (n <= 0 || !LineBelow(n)) return;
+    if (topIndex + static_cast<std::uint64_t>(n) >= lineStarts.size()) return;  // longer than a block
+    if (!LockText()) return;
+    LinesForward(n);
+    UnlockText();
+    topIndex += static_cast<std::uint32_t>(n);
+    if (topLine > 0) topLine += n;
+    KeepPageInBlock();
+}
+
+std::int32_t TViewerWindow::TopUp(std::int32_t n) {
+    std::int32_t moved = 0;
+    while (moved < n && !failed) {
+        if (topIndex == 0) {
+            if (blockStart == 0) break;
+            // The stretch before: folded from a line start well before it,
+            // so that the top line comes to lie in the block's middle.
+            const std::uint64_t top = TopOffset();
+            const std::uint64_t from = LineStartBefore(top > HalfBlock ? top - HalfBlock : 0);
+            if (from >= top || !Fold(from, 0, top, topLine) || topIndex == 0) break;
+        }
+        if (!LockText()) break;
+        const std::int32_t step = LinesBack(std::min<std::int32_t>(n - moved, static_cast<std::int32_t>(topIndex)));
+        UnlockText();
+        if (step == 0) break;
+        topIndex -= static_cast<std::uint32_t>(step);
+        if (topLine > 0) topLine -= step;
+        moved += step;
+    }
+    return moved;
+}
+
+void TViewerWindow::FirstPage() {
+    if (failed) return;
+    if (blockStart != 0) Fold(0, 1, 0, 1);
+    topIndex = 0;
+    topPos = 0;
+    topLine = 1;
+    InvalidateRect(this, nullptr, TRUE);
+}
+
 void TViewerWindow::LastPage() {
+    if (failed) return;
+    const std::uint64_t size = CurrentFileSize();
+    if (!blockAtEnd || size != fileSize) {
+        // Near enough, the way to the end is folded and its lines counted;
+        // else the end is folded from a line start before it.
+        const bool near = blockFirstLine > 0 && size >= blockStart && size - blockStart <= CountedReach;
+        const std::uint64_t from = near ? blockStart : LineStartBefore(size > HalfBlock ? size - HalfBlock : 0);
+        if (!Fold(from, near ? blockFirstLine : 0, size, 0)) return;
+    }
     if (!LockText()) return;
     // The start of the last line, then back until the page is full, so that
     // topLine numbers the line that is at the top.
     std::uint32_t p = textLength;
     while (p > 0 && text[p - 1] != '\0') --p;
     topPos = p;
-    const std::int32_t moved = rows > 1 ? LinesBack(rows - 1) : 0;
-    topLine = static_cast<std::int32_t>(lineCount) - moved;
-    if (topLine < 1) topLine = 1;
+    topIndex = static_cast<std::uint32_t>(lineStarts.size()) - 1;
+    const std::int32_t moved = rows > 1 ? LinesBack(std::min<std::int32_t>(rows - 1, static_cast<std::int32_t>(topIndex))) : 0;
+    topIndex -= static_cast<std::uint32_t>(moved);
+    topLine = blockFirstLine > 0 ? blockFirstLine + static_cast<std::int32_t>(topIndex) : 0;
     UnlockText();
     InvalidateRect(this, nullptr, TRUE);
 }
@@ -337,26 +514,18 @@ void TViewerWindow::WMKeyDown(TMessage& msg) {
                 if (auto* frame = dynamic_cast<TMDIFrame*>(Parent)) client = frame->ClientWnd;
             if (client) SendMessage(client, WM_MDINEXT, 0, 0);
         } else {
-            topLine = 1;
-            topPos = 0;
-            InvalidateRect(this, nullptr, TRUE);
+            FirstPage();
         }
         return;
     case VK_UP:
     case '8':
-        if (topLine > 1 && LockText()) {
-            topLine -= LinesBack(1);
-            UnlockText();
-            InvalidateRect(this, nullptr, FALSE);
-        }
+        if (TopUp(1) > 0) InvalidateRect(this, nullptr, FALSE);
         return;
     case VK_DOWN:
     case '2':
-        if (topLine + rows <= static_cast<std::int32_t>(lineCount)) {
-            if (!LockText()) return;
-            LinesForward(1);
-            UnlockText();
-            topLine += 1;
+        // While a line follows the last one in view; else the last page.
+        if (LineBelow(rows)) {
+            TopDown(1);
             InvalidateRect(this, nullptr, FALSE);
         } else {
             LastPage();
@@ -366,12 +535,9 @@ void TViewerWindow::WMKeyDown(TMessage& msg) {
     case '4':
         if (shift) {
             if (hScroll > 0) --hScroll;
-        } else if (topLine - rows > 0 && LockText()) {
-            topLine -= LinesBack(rows);
-            UnlockText();
-        } else {
-            topLine = 1;
-            topPos = 0;
+        } else if (TopUp(rows) < rows) {
+            // Less than a page above: to the start.
+            FirstPage();
         }
         InvalidateRect(this, nullptr, FALSE);
         return;
@@ -380,11 +546,9 @@ void TViewerWindow::WMKeyDown(TMessage& msg) {
         if (shift) {
             if (hScroll < pagerWidth - 1) ++hScroll;
             InvalidateRect(this, nullptr, FALSE);
-        } else if (topLine + 2 * rows - 1 <= static_cast<std::int32_t>(lineCount)) {
-            if (!LockText()) return;
-            LinesForward(rows);
-            UnlockText();
-            topLine += rows;
+        } else if (LineBelow(2 * rows - 1)) {
+            // A whole page follows this one.
+            TopDown(rows);
             InvalidateRect(this, nullptr, FALSE);
         } else {
             LastPage();
@@ -392,6 +556,19 @@ void TViewerWindow::WMKeyDown(TMessage& msg) {
         return;
     default:
         return;
+    }
+}
+
+// A notch moves as many lines as Up or Down would, one by one: away from
+// the user back, towards the user on.
+void TViewerWindow::WMMouseWheel(TMessage& msg) {
+    const int notches = static_cast<short>(HIWORD(static_cast<DWORD>(msg.WParam))) / WHEEL_DELTA;
+    const int vk = notches > 0 ? VK_UP : VK_DOWN;
+    for (int i = 0; i < WheelLines * (notches < 0 ? -notches : notches); ++i) {
+        TMessage key{};
+        key.Message = WM_KEYDOWN;
+        key.WParam = static_cast<WPARAM>(vk);
+        WMKeyDown(key);
     }
 }
 

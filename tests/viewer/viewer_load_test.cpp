@@ -1,5 +1,5 @@
-// Loading: folding by page and tab width, the cut of a text larger than the
-// block, the read buffer's retries, and UTF-8 text converted to Shift JIS.
+// Loading: folding by page and tab width, the read buffer's retries, and
+// UTF-8 text converted to Shift JIS.
 #include "viewer_fixture.h"
 
 #include <algorithm>
@@ -86,23 +86,6 @@ TEST_F(ViewerLoad, ExpandedLinesAreAtMostPageWidthPlusTabWidthLessOne) {
     v.LinesForward(2);
     v.FormatLine(v.topPos, line, sizeof line);
     EXPECT_EQ(std::string(line), std::string(76, 'a') + "    ");  // 80
-}
-
-TEST_F(ViewerLoad, ALargerTextIsCutAt63487BytesWithinTheBlock) {
-    // A character lands on the last offset: no terminator follows it.
-    Loaded r = load(std::string(70000, 'x'), 80, 4);
-    ASSERT_EQ(r.length, static_cast<std::int32_t>(TViewerWindow::LimitOffset));
-    EXPECT_EQ(r.stored.back(), 'x');
-    EXPECT_EQ(r.lines, static_cast<std::uint32_t>(std::count(r.stored.begin(), r.stored.end(), '\0')) + 1);
-
-    // A line's terminator lands on the last offset: the text ends there and
-    // no empty line is counted after it ("\r\0\r\0" then "ab\0" lines).
-    std::string file = "\r\r";
-    for (int i = 0; i < 40000; ++i) file += "ab";
-    r = load(file, 2, 4);
-    ASSERT_EQ(r.length, static_cast<std::int32_t>(TViewerWindow::LimitOffset));
-    EXPECT_EQ(r.stored.back(), '\0');
-    EXPECT_EQ(r.lines, static_cast<std::uint32_t>(std::count(r.stored.begin(), r.stored.end(), '\0')));
 }
 
 TEST_F(ViewerLoad, SmallReadBuffersGiveTheSameText) {
