@@ -126,6 +126,8 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_COMMAND(CM_VIEW, ViewCommand),
     EV_COMMAND(CM_RUN, RunCommand),
     EV_COMMAND(CM_FONT, FontCommand),
+    EV_COMMAND(CM_PACK, PackCommand),
+    EV_COMMAND(CM_UNPACK, UnpackCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)

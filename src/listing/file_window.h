@@ -142,14 +142,23 @@ public:
     // ---- the display font (src/app): menu command 210 ----
     void FontCommand(TMessage& msg);
 
+    // ---- archives (src/archive): menu commands 213 and 214 ----
+    void PackCommand(TMessage& msg);
+    void UnpackCommand(TMessage& msg);
+
     // ---- TWalkerWindow ----
     TFnameArray& ListingEntries() override { return entries; }
     void ShowCaption(const char* text) override;
 
-private:
+protected:
+    // A key handled, then the cells at the former and the new cursor
+    // position drawn again.
+    void HandleKey(int vk, bool shift, bool ctrl);
     // The key table (file_window_keys.cpp); clears redraw when the old
     // cursor line must not be drawn again.
-    void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw);
+    virtual void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw);
+
+private:
     void ScrollBack();
     bool ScrollOn();
     void EnterEntry();

@@ -40,6 +40,10 @@ void TFileWindow::WMKeyDown(TMessage& msg) {
         const bool digit = vk >= '1' && vk <= '9';
         if (!(vk == 'L' || vk == 'Y' || (digit && !shift))) return;
     }
+    HandleKey(vk, shift, ctrl);
+}
+
+void TFileWindow::HandleKey(int vk, bool shift, bool ctrl) {
     UpdateRange();
     const std::int32_t old = cursor;
     bool redraw = true;

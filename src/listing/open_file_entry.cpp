@@ -1,8 +1,10 @@
 #include "listing/open_file_entry.h"
 
+#include "archive/archive_window.h"
 #include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "listing/fname.h"
+#include "listing/path_helpers.h"
 #include "platform/text/sjis.h"
 
 void OpenFileEntry(TFileWindow& window, const TFname& entry) {
@@ -16,8 +18,10 @@ void OpenFileEntry(TFileWindow& window, const TFname& entry) {
         if (!LaunchAssociated(e, entry.name)) EditFile(entry.name);
         return;
     }
-    // An archive opens in an archive window once that window exists; until
-    // then it is viewed like any other file.
+    if (sjis::equalsNoCase(e, "LZH")) {
+        OpenArchiveWindow(window, JoinedPath(window.curDir, entry.name).c_str());
+        return;
+    }
     window.ViewFile(entry.name);
 }
 

@@ -30,6 +30,11 @@ bool JoinPath(const char* a, const char* b, char* output, std::size_t outputSize
     return true;
 }
 
+std::string JoinedPath(const std::string& a, const std::string& b) {
+    const bool bare = a.empty() || EndsWithChar(a.c_str(), ':') || EndsWithChar(a.c_str(), '\\');
+    return bare ? a + b : a + "\\" + b;
+}
+
 const char* BaseName(const char* path) {
     std::size_t pos = sjis::findLast(path, '\\');
     return pos == std::string_view::npos ? path : path + pos + 1;

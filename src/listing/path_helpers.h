@@ -3,6 +3,7 @@
 // double-byte character's second byte may be 0x5C, the code of "\", so every
 // search for "\" or ":" steps over double-byte characters.
 #include <cstddef>
+#include <string>
 
 // True when the last character of s (a whole character, never the second
 // byte of a double-byte one) is the single-byte character c.
@@ -14,6 +15,10 @@ bool EndsWithChar(const char* s, char c);
 // false. A cut path could name another file, so it is never produced.
 [[nodiscard]] bool JoinPath(const char* a, const char* b, char* output,
                             std::size_t outputSize = 82);
+
+// a and b joined as JoinPath joins them, without a length limit: for
+// command lines and captions, which may be longer than a path.
+std::string JoinedPath(const std::string& a, const std::string& b);
 
 // The text after the last "\" of path; the whole text when it holds none.
 const char* BaseName(const char* path);

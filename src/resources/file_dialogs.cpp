@@ -62,6 +62,22 @@ TDialogTemplate fileExist(bool move) {
             }};
 }
 
+// An archive window's question: the copy's or move's without a new name,
+// placed elsewhere, the skip button in the renamer's row.
+TDialogTemplate archiveExist(bool move) {
+    TDialogTemplate t = fileExist(move);
+    t.x = 45;
+    t.y = 21;
+    std::vector<TDialogItem> items;
+    for (TDialogItem item : t.items) {
+        if (item.id == 103) continue;
+        if (item.id == 104) item.y = 63;
+        items.push_back(item);
+    }
+    t.items = items;
+    return t;
+}
+
 TDialogTemplate attributes() {
     return {"ファイル属性の変更"_sj, 40, 40, 182, 83, PopupDialog,
             {
@@ -104,4 +120,6 @@ void RegisterFileDialogTemplates() {
     RegisterDialogTemplate("DIALOG_8", timestamp());
     RegisterDialogTemplate("DIALOG_9", fileExist(true));
     RegisterDialogTemplate("DIALOG_10", history());
+    RegisterDialogTemplate("DIALOG_11", archiveExist(false));
+    RegisterDialogTemplate("DIALOG_12", archiveExist(true));
 }

@@ -55,7 +55,6 @@ TEST_F(OpenFileEntryTest, KeysReachRunAssociationEditorOrViewer) {
         {{}, "README", 'R', false, "", "README", {}, nullptr, {}},
         {{}, "NOTES.TXT", 'X', false, "", "NOTES.TXT", {}, nullptr, {}},
         {{}, "README", VK_RETURN, false, "", nullptr, {"D:\\W\\README"}, nullptr, {}},
-        {{}, "ARCHIVE.LZH", VK_RETURN, false, "", nullptr, {"D:\\W\\ARCHIVE.LZH"}, nullptr, {}},
         {{}, "README.TXT", VK_RETURN, true, "", nullptr, {}, "rec", {dir + "/readme.txt"}},
         {{}, "README", VK_RETURN, true, "", nullptr, {}, "edit", {dir + "/readme"}},
         {{}, "ARCHIVE.LZH", VK_RETURN, true, "", nullptr, {}, "edit", {dir + "/archive.lzh"}},

@@ -26,6 +26,13 @@ void copyOut(const std::string& text, char* output, std::uint16_t size) {
 
 std::uint16_t LHA(const char* command, char* output, std::uint16_t size) {
     std::string report;
+    const std::uint16_t status = LHA(command, report);
+    copyOut(report, output, size);
+    return status;
+}
+
+std::uint16_t LHA(const char* command, std::string& report) {
+    report.clear();
     int status = 2;
     lha::CommandLine c;
     std::string error;
@@ -40,7 +47,6 @@ std::uint16_t LHA(const char* command, char* output, std::uint16_t size) {
         case 'd': status = lha::deleteCommand(c, report); break;
         }
     }
-    copyOut(report, output, size);
     return static_cast<std::uint16_t>(status);
 }
 

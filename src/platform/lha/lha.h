@@ -14,9 +14,14 @@
 // listing or a short report, cut at a line end when it does not fit and
 // always terminated by NUL within `size` bytes.
 #include <cstdint>
+#include <string>
 
 // 0 when the command succeeded, 1 when it did part of its work, 2 when it failed.
 std::uint16_t LHA(const char* command, char* output, std::uint16_t size);
+
+// The same commands with an output that grows to hold the whole report: a
+// listing of any number of members arrives complete, never cut to a buffer.
+std::uint16_t LHA(const char* command, std::string& output);
 
 // Kept for the program's start-up call; the library has no background mode.
 std::uint16_t LHASETBACKGROUNDMODE(std::uint16_t mode);
