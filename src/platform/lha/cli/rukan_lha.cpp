@@ -2,7 +2,6 @@
 // the current directory (the drives of RUKAN_HOME) and prints its output.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/lha/lha.h"
 
@@ -11,9 +10,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: rukan-lha 'COMMAND'\n");
         return 2;
     }
-    // The largest buffer a 16-bit size allows: a long listing is not cut.
-    std::vector<char> out(0xFFFF);
-    std::uint16_t rc = LHA(argv[1], out.data(), static_cast<std::uint16_t>(out.size()));
-    std::fputs(out.data(), stdout);
+    // The whole report: a long listing is not cut.
+    std::string out;
+    std::uint16_t rc = LHA(argv[1], out);
+    std::fputs(out.c_str(), stdout);
     return rc;
 }
