@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -12,17 +13,17 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 // The next whitespace-separated word from pos, line ends included, as the
 // listing's fields are read; false at the end of the text.
-bool nextWord(const std::string& text, std::size_t& pos, std::string& word) {
+bool nextWord(std::string_view text, std::size_t& pos, std::string_view& word) {
     while (pos < text.size() && isBlank(text[pos])) ++pos;
     if (pos >= text.size()) return false;
     const std::size_t start = pos;
     while (pos < text.size() && !isBlank(text[pos])) ++pos;
-    word.assign(text, start, pos - start);
+    word = text.substr(start, pos - start);
     return true;
 }
 
 // A decimal size: digits only, at most what 64 bits hold.
-bool parseSize(const std::string& word, std::uint64_t& value) {
+bool parseSize(std::string_view word, std::uint64_t& value) {
     if (word.empty() || word.size() > 19) return false;
     value = 0;
     for (char c : word) {
@@ -33,12 +34,12 @@ bool parseSize(const std::string& word, std::uint64_t& value) {
 }
 
 // The numbers of "a?b?c" between its separators; missing or bad pieces are 0.
-void splitNumbers(const std::string& text, char separator, long (&parts)[3]) {
+void splitNumbers(std::string_view text, char separator, long (&parts)[3]) {
     std::size_t pos = 0;
     for (long& p : parts) {
         p = 0;
         std::size_t end = text.find(separator, pos);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         for (std::size_t i = pos; i < end && i < pos + 6; ++i) {
             if (!std::isdigit(static_cast<unsigned char>(text[i]))) break;
             p = p * 10 + (text[i] - '0');
@@ -49,12 +50,12 @@ void splitNumbers(const std::string& text, char separator, long (&parts)[3]) {
 
 // The rest of the member's own line: attributes, method, CRC, level and the
 // stored path, which may hold blanks.
-void readDetails(const std::string& text, std::size_t pos, TArchiveMember& m) {
+void readDetails(std::string_view text, std::size_t pos, TArchiveMember& m) {
     std::size_t lineEnd = text.find('\n', pos);
-    if (lineEnd == std::string::npos) lineEnd = text.size();
-    const std::string rest = text.substr(pos, lineEnd - pos);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    const std::string_view rest = text.substr(pos, lineEnd - pos);
     std::size_t p = 0;
-    std::string word;
+    std::string_view word;
     for (int field = 0; field < 4 && nextWord(rest, p, word); ++field)
         if (field == 1) m.method = word;
     while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t')) ++p;
@@ -66,7 +67,7 @@ void readDetails(const std::string& text, std::size_t pos, TArchiveMember& m) {
 
 }  // namespace
 
-std::uint16_t ListingDateWord(const std::string& date) {
+std::uint16_t ListingDateWord(std::string_view date) {
     long ymd[3];
     splitNumbers(date, '-', ymd);
     long year = ymd[0];
@@ -78,7 +79,7 @@ std::uint16_t ListingDateWord(const std::string& date) {
     return static_cast<std::uint16_t>((year - 1980) * 512 + month * 32 + day);
 }
 
-std::uint16_t ListingTimeWord(const std::string& time) {
+std::uint16_t ListingTimeWord(std::string_view time) {
     long hms[3];
     splitNumbers(time, ':', hms);
     const long hours = hms[0] > 31 ? 31 : hms[0];
@@ -95,18 +96,23 @@ std::vector<TArchiveMember> ParseArchiveListing(const std::string& text) {
         if (line == std::string::npos) return members;
         ++line;
     }
+    const std::string_view all = text;
     while (line < text.size() && text[line] != '\n') {
         std::size_t pos = line;
-        std::string name, original, packed, ratio, date, time;
+        std::string_view name, original, packed, ratio, date, time;
         std::uint64_t originalSize = 0, packedSize = 0;
-        if (!nextWord(text, pos, name) || !nextWord(text, pos, original) || !parseSize(original, originalSize) ||
-            !nextWord(text, pos, packed) || !parseSize(packed, packedSize) || !nextWord(text, pos, ratio) ||
-            !nextWord(text, pos, date) || !nextWord(text, pos, time))
+        if (!nextWord(all, pos, name) || !nextWord(all, pos, original) || !parseSize(original, originalSize) ||
+            !nextWord(all, pos, packed) || !parseSize(packed, packedSize) || !nextWord(all, pos, ratio) ||
+            !nextWord(all, pos, date) || !nextWord(all, pos, time))
             break;
+        // A name longer than 8.3 is kept whole here, so that TFname stores it
+        // empty rather than a cut name that could be another member's.
+        char nameText[TFname::NameSize + 1] = {};
+        name.copy(nameText, std::min(name.size(), sizeof nameText - 1));
         TArchiveMember m;
-        m.entry = TFname(0x20, name.c_str(), static_cast<decltype(TFname::size)>(originalSize),
-                         ListingDateWord(date), ListingTimeWord(time));
-        readDetails(text, pos, m);
+        m.entry = TFname(0x20, nameText, static_cast<decltype(TFname::size)>(originalSize), ListingDateWord(date),
+                         ListingTimeWord(time));
+        readDetails(all, pos, m);
         members.push_back(std::move(m));
         line = text.find('\n', line);
         if (line == std::string::npos) break;

@@ -3,7 +3,9 @@
 // per member that starts with six fields (name, original size, packed size,
 // ratio, date, time) and goes on with the attributes, the method, the CRC,
 // the header level and, when it differs from the name, the stored path.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listing/fname.h"
@@ -21,5 +23,5 @@ std::vector<TArchiveMember> ParseArchiveListing(const std::string& text);
 // DOS date and time words from the listing's "YY-MM-DD" (two-digit years
 // are of the 1900s) or "YYYY-MM-DD" and "HH:MM:SS"; dates outside what a
 // DOS date word holds are clamped to its range.
-std::uint16_t ListingDateWord(const std::string& date);
-std::uint16_t ListingTimeWord(const std::string& time);
+std::uint16_t ListingDateWord(std::string_view date);
+std::uint16_t ListingTimeWord(std::string_view time);

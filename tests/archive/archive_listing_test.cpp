@@ -26,6 +26,7 @@ TEST(ArchiveListing, FieldsDatesAndTimes) {
     EXPECT_EQ(m[0].entry.time, 14 * 2048 + 20 * 32 + 22);
     EXPECT_EQ(m[0].method, "-lh5-");
     EXPECT_EQ(m[0].storedPath, "README.DOC");
+    EXPECT_EQ(m[1].entry.size, 3000000000);
     EXPECT_EQ(m[1].entry.date, (2003 - 1980) * 512 + 11 * 32 + 30);
     EXPECT_EQ(m[1].entry.time, 23 * 2048 + 59 * 32 + 29);
     EXPECT_EQ(m[1].storedPath, "docs/new.txt");
@@ -47,6 +48,7 @@ TEST(ArchiveListing, WhereTheListEnds) {
         {"a size that is no number", headings() + member + "B.TXT x 1 1% 99-01-01 00:00:00\n" + member, 1},
         {"the text ends inside a line", headings() + member + "C.TXT 1 1", 1},
         {"no line feed after the last member", headings() + member + member.substr(0, member.size() - 1), 2},
+        {"a name too long for 8.3 (listed, but nameless)", headings() + "ABCDEFGHIJKLMN.TXT" + member.substr(5), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseArchiveListing(c.text).size(), c.members) << c.what;
 }
