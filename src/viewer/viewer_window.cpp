@@ -284,7 +284,7 @@ bool TViewerWindow::RefoldFromTop() {
 }
 
 void TViewerWindow::KeepPageInBlock() {
-    if (failed || blockAtEnd) return;
+    if (failed || blockAtEnd || file == dos::HFILE_ERROR) return;
     if (topIndex + static_cast<std::uint32_t>(rows > 0 ? rows : 0) + 1 > lineStarts.size()) RefoldFromTop();
 }
 

@@ -58,6 +58,15 @@ void RegisterIcon(const TResId& id, int width, int height, const std::vector<DWO
     slot->image = img;
 }
 
+bool SaveIconImage(const char* name, int size, const char* hostPath) {
+    auto found = name ? icons().find(name) : icons().end();
+    if (found == icons().end() || !found->second || found->second->image.isNull() || size <= 0) return false;
+    const QImage& image = found->second->image;
+    const bool whole = size % image.width() == 0 && size % image.height() == 0;
+    return image.scaled(size, size, Qt::IgnoreAspectRatio, whole ? Qt::FastTransformation : Qt::SmoothTransformation)
+        .save(QString::fromUtf8(hostPath), "PNG");
+}
+
 // A class names its icon even when no image was registered for it (the
 // window then shows the platform's default icon).
 HICON LoadIcon(HINSTANCE, const char* name) {

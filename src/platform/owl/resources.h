@@ -56,6 +56,10 @@ void RegisterMenuTemplate(const TResId& id, const TMenuTemplate& t);
 const TMenuTemplate* FindMenuTemplate(const TResId& id);
 // An icon: width × height pixels (COLORREF, row by row; 0xFF000000 is transparent).
 void RegisterIcon(const TResId& id, int width, int height, const std::vector<DWORD>& pixels);
+// Writes a registered icon as a PNG file of size x size pixels, for the
+// desktop's menus: whole multiples keep its pixels sharp, other sizes are
+// smoothed. False when there is no such icon or the file cannot be written.
+bool SaveIconImage(const char* name, int size, const char* hostPath);
 
 // The dialog font's base units in pixels: width in the low word, height in
 // the high word. x pixels = units × baseX / 4, y pixels = units × baseY / 8.
