@@ -580,4 +580,8 @@ TTempViewerWindow::TTempViewerWindow(TWindowsObject* parent, const char* path, H
     SetCaption(caption);
 }
 
+TTempViewerWindow::~TTempViewerWindow() {
+    if (failed && path[0]) dos::unlink(path);
+}
+
 void TTempViewerWindow::AfterLoad() { dos::unlink(path); }

@@ -124,6 +124,8 @@ private:
 class TTempViewerWindow : public TViewerWindow {
 public:
     TTempViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL textBlock, const char* caption);
+    // A copy that could not be shown is not left behind either.
+    ~TTempViewerWindow() override;
 
     const char* GetClassName() override { return "ZTLHAVIEW"; }
     // The file's name has served its purpose once it is loaded: the open

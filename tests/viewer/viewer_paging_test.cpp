@@ -172,6 +172,14 @@ TEST_F(ViewerPaging, TheTemporaryViewerKeepsItsDeletedFileUntilItCloses) {
     EXPECT_FALSE(IsWindow(v));
     EXPECT_EQ(memory::liveBlocks(), before);
     EXPECT_FALSE(exists(file));
+
+    // A copy the viewer could not take (no block of the agreed size) goes too.
+    const std::string unread = makeFile('C', "WINDOWS/TEMP/member.txt", "x");
+    auto* w = new TTempViewerWindow(frame, "C:\\WINDOWS\\TEMP\\MEMBER.TXT", GlobalAlloc(GMEM_MOVEABLE, 16), "m");
+    EXPECT_TRUE(w->failed);
+    delete w;
+    EXPECT_FALSE(exists(unread));
+    EXPECT_EQ(memory::liveBlocks(), before);
 }
 
 TEST_F(ViewerPaging, TheWheelMovesThreeLinesANotch) {
