@@ -20,7 +20,7 @@ constexpr std::uint32_t Window = MatchFinder::Window;
 constexpr std::uint32_t Stretch = 1u << 14;  // positions parsed together; a block gathers one or more
 constexpr std::uint32_t BufferSize = 1u << 18;
 constexpr std::uint32_t Slack = 16;        // zero bytes past the data that word compares may read
-constexpr std::uint32_t NiceLength = 128;  // a match this long is taken without searching inside it
+constexpr std::uint32_t NiceLength = 64;   // a match this long is taken without searching inside it
 // Every few stretches the parse also starts afresh, from prices where only
 // long matches pay: the prices of the last stretch can hold the parse in a
 // habit (say, of short matches) that a fresh start shows to cost more.
@@ -66,7 +66,7 @@ struct Lh5Encoder::State {
     std::vector<std::uint32_t> firstMatch;  // per position, into matches; one more at the end
     // The parse: cheapest price of reaching each position, and the last step there.
     std::vector<std::uint32_t> price;
-    std::vector<std::uint16_t> stepLength, stepDistance;
+    std::vector<std::uint32_t> step;  // distance << 16 | length; length 1 is a literal
     std::vector<Symbol> symbols, best;
     BitWriter bits;
     BlockStats previous;  // of the last stretch parsed
@@ -117,15 +117,14 @@ struct Lh5Encoder::State {
     void parse(std::uint32_t from, std::uint32_t to, const Prices& prices) {
         const std::uint32_t n = to - from;
         price.assign(n + 1, UINT32_MAX);
-        stepLength.resize(n + 1);
-        stepDistance.resize(n + 1);
+        step.resize(n + 1);
         price[0] = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t here = price[i];
             const std::uint32_t lit = here + prices.c[buf[from + i]];
             if (lit < price[i + 1]) {
                 price[i + 1] = lit;
-                stepLength[i + 1] = 1;
+                step[i + 1] = 1;
             }
             const std::uint32_t a = firstMatch[i], b = firstMatch[i + 1];
             if (a == b) continue;
@@ -142,24 +141,25 @@ struct Lh5Encoder::State {
                 }
                 const std::uint32_t below = std::max<std::uint32_t>(k > a ? matches[k - 1].length : 0, MinMatch - 1);
                 const std::uint32_t* lengthPrice = prices.c + 256 - MinMatch;
+                const std::uint32_t base = here + cheapestPrice;
+                std::uint32_t* target = price.data() + i;
+                std::uint32_t* targetStep = step.data() + i;
                 for (; len > below; --len) {
-                    const std::uint32_t cost = here + cheapestPrice + lengthPrice[len];
-                    if (cost < price[i + len]) {
-                        price[i + len] = cost;
-                        stepLength[i + len] = static_cast<std::uint16_t>(len);
-                        stepDistance[i + len] = static_cast<std::uint16_t>(cheapest);
-                    }
+                    const std::uint32_t cost = base + lengthPrice[len];
+                    const bool better = cost < target[len];
+                    target[len] = better ? cost : target[len];
+                    targetStep[len] = better ? (cheapest << 16 | len) : targetStep[len];
                 }
             }
         }
         symbols.clear();
         for (std::uint32_t i = n; i > 0;) {
-            const std::uint32_t l = stepLength[i];
+            const std::uint32_t l = step[i] & 0xFFFF;
             if (l == 1)
                 symbols.push_back({buf[from + i - 1], 0});
             else
                 symbols.push_back({static_cast<std::uint16_t>(256 + l - MinMatch),
-                                   static_cast<std::uint16_t>(stepDistance[i] - 1)});
+                                   static_cast<std::uint16_t>((step[i] >> 16) - 1)});
             i -= l;
         }
         std::reverse(symbols.begin(), symbols.end());

@@ -6,9 +6,10 @@
 namespace lha {
 namespace {
 
+template <int Bits>
 std::uint32_t hash3(const std::uint8_t* b) {
     std::uint32_t v = (std::uint32_t(b[0]) << 16) | (std::uint32_t(b[1]) << 8) | b[2];
-    return (v * 2654435761u) >> 16;
+    return (v * 2654435761u) >> (32 - Bits);
 }
 
 // Length of the common prefix of a and b, from `len` up to `limit`; both may
@@ -43,7 +44,7 @@ template <bool Report>
 std::uint32_t MatchFinder::walk(const std::uint8_t* data, std::uint32_t p, std::uint32_t limit,
                                 std::vector<Match>* out) {
     const std::uint8_t* cur = data + p;
-    std::uint32_t& root = head_[hash3(cur)];
+    std::uint32_t& root = head_[hash3<HashBits>(cur)];
     std::uint32_t node = root;
     root = p + 1;
     std::uint32_t* pair = &children_[2 * ((p + base_) & (Cycle - 1))];

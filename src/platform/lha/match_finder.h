@@ -34,7 +34,7 @@ private:
     template <bool Report>
     std::uint32_t walk(const std::uint8_t* data, std::uint32_t p, std::uint32_t limit, std::vector<Match>* out);
 
-    static constexpr int HashBits = 16;
+    static constexpr int HashBits = 14;  // more buys nothing: collisions only share a tree
     static constexpr std::uint32_t Cycle = 2 * Window;  // slots of tree nodes, by position
     static constexpr int Depth = 64;                    // tree nodes visited per search at most
 
