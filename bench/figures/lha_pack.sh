@@ -52,9 +52,11 @@ pack_jlha() { (cd "$1" && jlha aq "$work/data/OUT/$2" $(names .) >/dev/null 2>&1
 # The packed size of the member NAME of ARCHIVE, as lhasa lists it.
 packed() { lhasa v "$1" | awk -v n="$2" 'tolower($NF) == tolower(n) { print $2 }'; }
 
-# Text corpus: sizes.
-pack_rukan "$t" TEXT.LZH
-pack_jlha "$t" text.lzh
+# Text corpus: sizes (and the time of this one run, for a note).
+t0=$(now); pack_rukan "$t" TEXT.LZH; t1=$(now)
+rk_text_time=$((t1 - t0))
+t0=$(now); pack_jlha "$t" text.lzh; t1=$(now)
+jl_text_time=$((t1 - t0))
 lhasa t "$work/data/OUT/TEXT.LZH" >/dev/null 2>&1 || { echo "lha_pack.sh: lhasa rejects RUKAN's archive" >&2; exit 1; }
 rk_text=$(stat -c %s "$work/data/OUT/TEXT.LZH")
 jl_text=$(stat -c %s "$work/data/OUT/text.lzh")
@@ -89,7 +91,7 @@ for f in "$t"/* "$m"/*; do
     if awk -v a="$r" -v b="$worst" 'BEGIN { exit !(a > b) }'; then worst=$r worst_file=$name; fi
 done
 
-echo "# text corpus $(du -sb "$t" | cut -f1) bytes: rukan $rk_text, jlha $jl_text"
+echo "# text corpus $(du -sb "$t" | cut -f1) bytes: rukan $rk_text in $((rk_text_time / 1000)) ms, jlha $jl_text in $((jl_text_time / 1000)) ms (one run)"
 echo "# mixed corpus $(du -sb "$m" | cut -f1) bytes: rukan $rk_mixed in $((rk_pack / 1000)) ms, jlha $jl_mixed in $((jl_pack / 1000)) ms"
 echo "lzh-pack-size-text: ratio $(ratio "$rk_text" "$jl_text") (rukan/jlha)"
 echo "lzh-pack-size: ratio $(ratio "$rk_mixed" "$jl_mixed") (rukan/jlha)"

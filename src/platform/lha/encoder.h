@@ -1,7 +1,8 @@
 #pragma once
 // The -lh5- encoder: LZ77 over an 8 KB dictionary, written as blocks of
 // static Huffman codes. Each stretch of input is parsed for the fewest bits
-// under the codes its previous parse produced, a few times over.
+// under the codes of the stretch before, and stretches share a block while
+// one block of them is smaller than two.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
