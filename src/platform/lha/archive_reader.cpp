@@ -33,7 +33,7 @@ ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& 
     };
     std::uint64_t at = m.dataOffset();
     const std::uint64_t end = at + m.packedSize;
-    if (m.method == Method::Stored) {
+    if (isStoredMethod(m.method)) {
         if (m.packedSize != m.originalSize) return ExtractResult::Corrupt;
         std::vector<std::uint8_t> buf(std::min<std::uint64_t>(m.packedSize, 1 << 18) + 1);
         while (at < end) {
@@ -42,7 +42,7 @@ ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& 
             if (!checked(buf.data(), n)) return ExtractResult::WriteFailed;
             at += n;
         }
-    } else if (m.method == Method::Lh5 || m.method == Method::Lh6 || m.method == Method::Lh7) {
+    } else if (canDecode(m.method)) {
         auto source = [&](std::uint8_t* p, std::size_t n) -> std::size_t {
             std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, end - at));
             k = k ? in.read(at, p, k) : 0;

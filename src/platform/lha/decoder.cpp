@@ -16,20 +16,20 @@ constexpr int CBits = 9, TBits = 5;
 
 class Decoder {
 public:
-    Decoder(Method method, BitReader::Source source)
-        : in_(std::move(source)),
+    Decoder(Method method, BitReader& in)
+        : in_(in),
           dictBits_(dictionaryBits(method)),
           np_(dictBits_ + 1),
-          pBits_(method == Method::Lh5 ? 4 : 5) {}
+          pBits_(method == Method::Lh4 || method == Method::Lh5 ? 4 : 5) {}
 
-    DecodeResult run(std::uint64_t size, const ByteSink& sink);
+    DecodeResult run(OutputWindow& out);
 
 private:
     bool readBlockHeader();
     bool readPtLengths(int nn, int nbits, int special);
     bool readCLengths();
 
-    BitReader in_;
+    BitReader& in_;
     int dictBits_, np_, pBits_;
     HuffmanDecoder c_, pt_;
     std::uint8_t cLen_[NC];
@@ -105,26 +105,9 @@ bool Decoder::readBlockHeader() {
     return readPtLengths(NT, TBits, 3) && readCLengths() && readPtLengths(np_, pBits_, -1);
 }
 
-DecodeResult Decoder::run(std::uint64_t size, const ByteSink& sink) {
-    const std::size_t dict = std::size_t(1) << dictBits_;
-    const std::size_t span = 1 << 18;
-    // [0, dict) holds the dictionary before the bytes being produced; older
-    // archivers start it filled with spaces, which a stream may refer to.
-    std::vector<std::uint8_t> buf(dict + span + MaxMatch);
-    std::memset(buf.data(), ' ', dict);
-    std::uint8_t* const base = buf.data();
-    std::size_t pos = dict, flushed = dict;
-    std::uint64_t left = size;
+DecodeResult Decoder::run(OutputWindow& out) {
     unsigned blockLeft = 0;
-
-    auto flush = [&]() {
-        if (pos > flushed && !sink(base + flushed, pos - flushed)) return false;
-        std::memmove(base, base + pos - dict, dict);
-        pos = flushed = dict;
-        return true;
-    };
-
-    while (left > 0) {
+    while (out.left() > 0) {
         if (blockLeft == 0) {
             blockLeft = in_.get(16);
             if (blockLeft == 0 || !readBlockHeader()) return DecodeResult::Corrupt;
@@ -133,36 +116,59 @@ DecodeResult Decoder::run(std::uint64_t size, const ByteSink& sink) {
         int c = c_.decode(in_);
         if (c < 0 || in_.overrun()) return DecodeResult::Corrupt;
         if (c < 256) {
-            base[pos++] = static_cast<std::uint8_t>(c);
-            --left;
+            if (!out.literal(static_cast<std::uint8_t>(c))) return out.failure();
         } else {
             std::size_t len = static_cast<std::size_t>(c - 256 + Threshold);
             int p = pt_.decode(in_);
             if (p < 0) return DecodeResult::Corrupt;
             std::size_t dist = p == 0 ? 0 : (std::size_t(1) << (p - 1)) + in_.get(p - 1);
-            if (len > left) len = static_cast<std::size_t>(left);
-            const std::uint8_t* from = base + pos - dist - 1;
-            std::uint8_t* to = base + pos;
-            if (dist + 1 >= len) {
-                std::memcpy(to, from, len);
-            } else {
-                for (std::size_t k = 0; k < len; ++k) to[k] = from[k];
-            }
-            pos += len;
-            left -= len;
+            if (!out.copy(dist + 1, len)) return out.failure();
         }
-        if (pos >= dict + span && !flush()) return DecodeResult::SinkFailed;
     }
-    if (pos > flushed && !sink(base + flushed, pos - flushed)) return DecodeResult::SinkFailed;
     return DecodeResult::Ok;
 }
 
 }  // namespace
 
+DecodeResult decodeStaticHuffman(Method method, BitReader& in, OutputWindow& out) {
+    return Decoder(method, in).run(out);
+}
+
+bool canDecode(Method m) {
+    switch (m) {
+    case Method::Lh1:
+    case Method::Lh4:
+    case Method::Lh5:
+    case Method::Lh6:
+    case Method::Lh7:
+    case Method::Lhx:
+    case Method::Lz5:
+    case Method::Lzs: return true;
+    default: return false;
+    }
+}
+
 DecodeResult decode(Method method, BitReader::Source source, std::uint64_t originalSize,
                     const ByteSink& sink) {
-    Decoder d(method, std::move(source));
-    return d.run(originalSize, sink);
+    if (!canDecode(method)) return DecodeResult::Corrupt;
+    BitReader in(std::move(source));
+    const std::size_t dict = method == Method::Lzs ? 2048
+                             : method == Method::Lh1 || method == Method::Lz5
+                                 ? 4096
+                                 : std::size_t(1) << dictionaryBits(method);
+    OutputWindow out(dict, originalSize, sink);
+    // Older archivers start the dictionary filled with spaces, which a
+    // stream may refer to; -lz5- has a pattern of its own.
+    std::memset(out.history(), ' ', dict);
+    DecodeResult r;
+    switch (method) {
+    case Method::Lh1: r = decodeLh1(in, out); break;
+    case Method::Lzs: r = decodeLzs(in, out); break;
+    case Method::Lz5: r = decodeLz5(in, out); break;
+    default: r = decodeStaticHuffman(method, in, out); break;
+    }
+    if (r == DecodeResult::Ok && !out.finish()) r = DecodeResult::SinkFailed;
+    return r;
 }
 
 }  // namespace lha
