@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_dir.h"
 #include "platform/dos/dos.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/header.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::string Fixtures = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/fixtures";
+const std::string Fixtures = LhaTestDir + "/fixtures";
 
 std::string run(const std::string& command, std::uint16_t size = 30720) {
     std::vector<char> out(size + 16u, '#');

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "test_dir.h"
 #include "fuzz_archive.h"
 
 namespace {
 
-const std::string Here = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'));
+const std::string Here = LhaTestDir;
 
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "test_dir.h"
 #include "platform/lha/header.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(Level2Header, ADamagedHeaderIsRefused) {
 namespace {
 
 std::vector<std::uint8_t> seed(const char* name) {
-    std::string path = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/')) + "/fuzz/corpus/" + name;
+    std::string path = LhaTestDir + "/fuzz/corpus/" + name;
     std::vector<std::uint8_t> v;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return v;
