@@ -6,10 +6,90 @@
 
 namespace lha {
 
+namespace {
+
+// Self-extracting archives put their program first: DOS, Windows and OS/2
+// executables, CP/M and X68000 programs, Amiga and Atari ones. None has
+// more than this before its archive.
+constexpr std::uint64_t MaxPrefix = 1 << 20;
+
+bool isMethodChar(std::uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+
+// A header at `offset` that a reader can take for the start of the archive.
+bool plausibleStart(ByteInput& in, std::uint64_t offset) {
+    MemberHeader h, next;
+    const std::uint64_t size = in.size();
+    if (readHeader(in, offset, h) != HeaderResult::Ok || h.dataOffset() > size ||
+        h.packedSize > size - h.dataOffset())
+        return false;
+    std::uint64_t after = h.dataOffset() + h.packedSize;
+    if (after == size) return true;
+    HeaderResult r = readHeader(in, after, next);
+    return r == HeaderResult::Ok || r == HeaderResult::End;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the members from `offset` on follow each other up to the end of
+// the file, as an archive's do (an end mark may leave a little padding); a
+// header inside a program (its own help text, say) is followed by more
+// program instead.
+bool chainsToEnd(ByteInput& in, std::uint64_t offset) {
+    constexpr std::uint64_t Padding = 256;  // CP/M records, Amiga hunk ends
+    const std::uint64_t size = in.size();
+    for (;;) {
+        MemberHeader h;
+        HeaderResult r = readHeader(in, offset, h);
+        if (r == HeaderResult::End) return size - offset <= Padding;
+        if (r != HeaderResult::Ok || h.dataOffset() > size || h.packedSize > size - h.dataOffset()) return false;
+        offset = h.dataOffset() + h.packedSize;
+        if (offset == size) return true;
+    }
+}
+
+}  // namespace
+
+bool findFirstHeader(ByteInput& in, std::uint64_t& offset) {
+    const std::uint64_t size = in.size();
+    if (plausibleStart(in, 0)) {
+        offset = 0;
+        return true;
+    }
+    constexpr std::size_t Window = 1 << 16;
+    std::vector<std::uint8_t> buf(Window + 8);
+    bool found = false;
+    for (std::uint64_t at = 0; at < std::min(size, MaxPrefix); at += Window) {
+        std::size_t n = in.read(at, buf.data(), buf.size());
+        // The method id "-xxx-" sits two bytes into every header level.
+        for (std::size_t i = 2; i + 5 <= n && i < Window + 2; ++i) {
+            if (buf[i] != '-' || buf[i + 4] != '-' || !isMethodChar(buf[i + 1]) || !isMethodChar(buf[i + 2]) ||
+                !isMethodChar(buf[i + 3]))
+                continue;
+            std::uint64_t candidate = at + i - 2;
+            if (candidate == 0 || !plausibleStart(in, candidate)) continue;
+            if (chainsToEnd(in, candidate)) {
+                offset = candidate;
+                return true;
+            }
+            // Kept in case no later header does better.
+            if (!found) offset = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
 ArchiveContents scanArchive(ByteInput& in) {
     ArchiveContents a;
     const std::uint64_t size = in.size();
     std::uint64_t offset = 0;
+    MemberHeader first;
+    // A plain archive starts with a header (or is empty); anything else
+    // may be a program with the archive after it.
+    HeaderResult r0 = readHeader(in, 0, first);
+    if (r0 != HeaderResult::Ok && size > 1 && findFirstHeader(in, offset)) a.start = offset;
     for (;;) {
         MemberHeader h;
         HeaderResult r = readHeader(in, offset, h);

@@ -13,9 +13,17 @@ struct ArchiveContents {
     std::vector<MemberHeader> members;  // the intact ones, up to any damage
     bool damaged = false;               // headers or data stop before the end mark
     std::uint64_t endOffset = 0;        // where the end mark (or the damage) is
+    std::uint64_t start = 0;            // the first header: past a program's bytes when self-extracting
 };
 
+// The members from the first header on.
 ArchiveContents scanArchive(ByteInput& in);
+
+// Where the first member header is: at 0 in a plain archive; in a
+// self-extracting one, the first place within its first megabyte that holds
+// a sound header whose member fits in the file and is followed by another
+// header or the end. False when there is none.
+bool findFirstHeader(ByteInput& in, std::uint64_t& offset);
 
 enum class ExtractResult { Ok, CrcError, Corrupt, Unsupported, WriteFailed };
 

@@ -1,8 +1,11 @@
 #include "platform/lha/lha.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "platform/lha/archive_file.h"
+#include "platform/lha/archive_reader.h"
 #include "platform/lha/commands.h"
 
 namespace {
@@ -48,6 +51,13 @@ std::uint16_t LHA(const char* command, std::string& report) {
         }
     }
     return static_cast<std::uint16_t>(status);
+}
+
+bool LHAISARCHIVE(const char* dosPath) {
+    int error = 0;
+    std::unique_ptr<lha::DosFileInput> in = dosPath ? lha::DosFileInput::open(dosPath, error) : nullptr;
+    std::uint64_t offset = 0;
+    return in && lha::findFirstHeader(*in, offset);
 }
 
 std::uint16_t LHASETBACKGROUNDMODE(std::uint16_t) { return 0; }

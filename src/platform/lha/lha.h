@@ -23,5 +23,11 @@ std::uint16_t LHA(const char* command, char* output, std::uint16_t size);
 // listing of any number of members arrives complete, never cut to a buffer.
 std::uint16_t LHA(const char* command, std::string& output);
 
+// Whether the file at a DOS path is an LZH archive: a plain one, or a
+// program with an archive after it (a self-extracting archive of DOS,
+// Windows, OS/2, CP/M, the X68000, the Amiga or the Atari). Reads no more
+// than the headers of the archive it finds.
+bool LHAISARCHIVE(const char* dosPath);
+
 // Kept for the program's start-up call; the library has no background mode.
 std::uint16_t LHASETBACKGROUNDMODE(std::uint16_t mode);

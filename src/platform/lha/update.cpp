@@ -286,6 +286,11 @@ bool openExisting(const ArchivePath& a, std::unique_ptr<DosFileInput>& in, Archi
         report += "The archive is damaged; it was not changed.\n";
         return false;
     }
+    // Rewriting would drop the program in front of the members.
+    if (contents.start != 0) {
+        report += "The archive is self-extracting; it was not changed.\n";
+        return false;
+    }
     if (dos::access(a.dos.c_str(), 2) != 0) {
         report += "Cannot change " + displayText(a.dos) + ": " + errorText(dos::AccessDenied) + "\n";
         return false;
