@@ -49,6 +49,63 @@ bool chainsToEnd(ByteInput& in, std::uint64_t offset) {
     }
 }
 
+// Classic Mac archivers store a file as MacBinary: a 128-byte header, then
+// the data fork and the resource fork, each padded to 128 bytes. A reader
+// on any other system keeps the data fork alone. Level-0 headers carry no
+// system id, so their members stay as stored.
+class MacBinaryFilter {
+public:
+    MacBinaryFilter(std::uint64_t total, const ByteSink& sink) : total_(total), sink_(sink) {}
+
+    bool operator()(const std::uint8_t* p, std::size_t n) {
+        if (!decided_) {
+            std::size_t k = std::min(n, Header - head_.size());
+            head_.insert(head_.end(), p, p + k);
+            p += k;
+            n -= k;
+            if (head_.size() < Header) return true;
+            decide();
+            if (!mac_ && !sink_(head_.data(), head_.size())) return false;
+            pos_ = Header;
+        }
+        if (!mac_) return n == 0 || sink_(p, n);
+        // Only the data fork's bytes go on.
+        std::uint64_t from = pos_, to = pos_ + n;
+        pos_ = to;
+        std::uint64_t a = std::max<std::uint64_t>(from, Header), b = std::min<std::uint64_t>(to, Header + dataLength_);
+        return a >= b || sink_(p + (a - from), static_cast<std::size_t>(b - a));
+    }
+    // A member shorter than a MacBinary header goes on as it is.
+    bool finish() { return decided_ || head_.empty() || sink_(head_.data(), head_.size()); }
+
+private:
+    static constexpr std::size_t Header = 128;
+    static std::uint64_t be32(const std::uint8_t* p) {
+        return (std::uint64_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    }
+    void decide() {
+        decided_ = true;
+        const std::uint8_t* h = head_.data();
+        if (h[0] != 0 || h[1] < 1 || h[1] > 63 || h[74] != 0 || h[82] != 0) return;
+        std::uint64_t data = be32(h + 83), rsrc = be32(h + 87);
+        auto padded = [](std::uint64_t x) { return (x + 127) / 128 * 128; };
+        if (Header + padded(data) + padded(rsrc) == total_ || Header + padded(data) + rsrc == total_) {
+            mac_ = true;
+            dataLength_ = data;
+        }
+    }
+
+    std::uint64_t total_;
+    const ByteSink& sink_;
+    std::vector<std::uint8_t> head_;
+    bool decided_ = false, mac_ = false;
+    std::uint64_t pos_ = 0, dataLength_ = 0;
+};
+
+bool mayBeMacBinary(const MemberHeader& m) {
+    return m.originalSize >= 128 && m.osId == 'm';
+}
+
 }  // namespace
 
 bool findFirstHeader(ByteInput& in, std::uint64_t& offset) {
@@ -105,11 +162,13 @@ ArchiveContents scanArchive(ByteInput& in) {
     return a;
 }
 
-ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& sink) {
+ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& out) {
     Crc16 crc;
+    const bool mac = mayBeMacBinary(m);
+    MacBinaryFilter dataFork(m.originalSize, out);
     auto checked = [&](const std::uint8_t* p, std::size_t n) {
         crc.update(p, n);
-        return sink(p, n);
+        return mac ? dataFork(p, n) : out(p, n);
     };
     std::uint64_t at = m.dataOffset();
     const std::uint64_t end = at + m.packedSize;
@@ -139,6 +198,7 @@ ExtractResult extractData(ByteInput& in, const MemberHeader& m, const ByteSink& 
     } else {
         return ExtractResult::Unsupported;
     }
+    if (mac && !dataFork.finish()) return ExtractResult::WriteFailed;
     return crc.value() == m.crc ? ExtractResult::Ok : ExtractResult::CrcError;
 }
 

@@ -28,7 +28,8 @@ constexpr std::uint32_t MaxLevel3Header = 1u << 20;
 // What the extended headers contribute.
 struct Extensions {
     bool haveName = false, haveDir = false, haveAttr = false, haveUnixTime = false,
-         haveWinTime = false, haveHeaderCrc = false;
+         haveWinTime = false, haveHeaderCrc = false, haveSizes = false;
+    std::uint64_t packedSize = 0, originalSize = 0;  // the 64-bit sizes of members over 4 GB
     std::string name, dir;
     std::uint8_t attr = 0;
     std::time_t unixTime = 0, winTime = 0;
@@ -70,6 +71,13 @@ void takeExtension(std::uint8_t type, const std::uint8_t* d, std::size_t n, std:
             }
         }
         break;
+    case 0x42:
+        if (n >= 16) {
+            x.haveSizes = true;
+            x.packedSize = le32(d) | (std::uint64_t(le32(d + 4)) << 32);
+            x.originalSize = le32(d + 8) | (std::uint64_t(le32(d + 12)) << 32);
+        }
+        break;
     case 0x54:
         if (n >= 4) {
             x.haveUnixTime = true;
@@ -84,7 +92,8 @@ void takeExtension(std::uint8_t type, const std::uint8_t* d, std::size_t n, std:
 // Walks a chain of extended headers in `h` starting at `at` with the first
 // size `next`. Each is type, data, size of the next one (sizeBytes wide).
 bool walkExtensions(const std::vector<std::uint8_t>& h, std::size_t at, std::uint32_t next,
-                    int sizeBytes, Extensions& x) {
+                    int sizeBytes, Extensions& x, std::size_t* end = nullptr) {
+    if (end) *end = at;
     while (next != 0) {
         if (next < std::uint32_t(1 + sizeBytes) || at + next > h.size()) return false;
         const std::uint8_t* e = h.data() + at;
@@ -93,6 +102,7 @@ bool walkExtensions(const std::vector<std::uint8_t>& h, std::size_t at, std::uin
         const std::uint8_t* s = e + 1 + dataLen;
         at += next;
         next = sizeBytes == 2 ? le16(s) : le32(s);
+        if (end) *end = at;
     }
     return true;
 }
@@ -115,14 +125,35 @@ bool readLevel1Extensions(ByteInput& in, std::uint64_t at, std::uint16_t next, E
     return true;
 }
 
-void applyName(MemberHeader& out, const std::string& baseName, const Extensions& x) {
+// The position of the first single-byte `c` in a Shift JIS string.
+std::size_t findSingleByte(const std::string& s, char c) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c) return i;
+        if (sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ++i;
+    }
+    return std::string::npos;
+}
+
+// Returns whether the member's own name is empty (a directory entry).
+bool applyName(MemberHeader& out, const std::string& baseName, const Extensions& x) {
+    std::string name = x.haveName ? x.name : baseName;
+    // Some archivers put a comment after the name, behind a NUL.
+    name = name.substr(0, name.find('\0'));
     std::string full;
     if (x.haveDir) {
         full = x.dir;
         if (!full.empty() && static_cast<unsigned char>(full.back()) != 0xFF) full += '\xFF';
     }
-    full += x.haveName ? x.name : baseName;
+    full += name;
+    // Unix archivers store a symbolic link as "name|target".
+    std::size_t bar = findSingleByte(full, '|');
+    if (bar != std::string::npos) {
+        out.symlink = true;
+        out.linkTarget = full.substr(bar + 1);
+        full.erase(bar);
+    }
     out.path = splitStoredPath(full);
+    return name.empty();
 }
 
 }  // namespace
@@ -167,6 +198,8 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
     out.packedSize = le32(b + 7);
     out.originalSize = le32(b + 11);
     Extensions x;
+    bool emptyName = false;
+    std::uint64_t level1Extensions = 0;  // counted in a level-1 packed size
 
     if (level == 0 || level == 1) {
         std::size_t total = std::size_t(b[0]) + 2;
@@ -186,9 +219,12 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
         if (level == 0) {
             out.attribute = h[19];
             out.osId = 'M';
-            // A Unix extension area may follow: 'U', a version, then mtime.
+            // An extension area may follow: Unix ('U') and OS-9/68k ('K')
+            // archivers put their system's id, a version byte, then the
+            // modification time in Unix seconds.
             std::size_t ext = 24 + nameLen;
-            if (total >= ext + 6 && h[ext] == 'U') {
+            if (total >= ext + 6 && (h[ext] == 'U' || h[ext] == 'K')) {
+                out.osId = static_cast<char>(h[ext]);
                 x.haveUnixTime = true;
                 x.unixTime = static_cast<std::time_t>(le32(h.data() + ext + 2));
             }
@@ -201,9 +237,10 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
             if (!readLevel1Extensions(in, offset + total, next, x, out.packedSize, extTotal))
                 return HeaderResult::Corrupt;
             out.packedSize -= extTotal;
+            level1Extensions = extTotal;
             out.headerSize = total + extTotal;
         }
-        applyName(out, name, x);
+        emptyName = applyName(out, name, x);
     } else if (level == 2 || level == 3) {
         std::uint64_t total;
         std::size_t first, sizeBytes = level == 2 ? 2 : 4;
@@ -217,27 +254,51 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
             if (total > MaxLevel3Header) return HeaderResult::Corrupt;
         }
         if (total < first + sizeBytes) return HeaderResult::Corrupt;
-        std::vector<std::uint8_t> h(static_cast<std::size_t>(total));
+        // The OS-9/68k archiver counts its level-2 headers 2 bytes short;
+        // its extended headers show where the header really ends.
+        const bool shortByTwo = level == 2 && b[23] == 'K';
+        std::vector<std::uint8_t> h(static_cast<std::size_t>(total + (shortByTwo ? 2 : 0)));
         if (in.read(offset, h.data(), h.size()) != h.size()) return HeaderResult::Truncated;
         out.crc = le16(h.data() + 21);
         out.osId = static_cast<char>(h[23]);
         out.mtime = static_cast<std::time_t>(le32(h.data() + 15));
         out.attribute = 0x20;
         std::uint32_t next = sizeBytes == 2 ? le16(h.data() + first) : le32(h.data() + first);
-        if (!walkExtensions(h, first + sizeBytes, next, static_cast<int>(sizeBytes), x))
+        std::size_t end = 0;
+        if (!walkExtensions(h, first + sizeBytes, next, static_cast<int>(sizeBytes), x, &end))
             return HeaderResult::Corrupt;
+        if (shortByTwo) {
+            if (end == total + 2) {
+                total += 2;
+            } else {
+                h.resize(static_cast<std::size_t>(total));
+                x = Extensions{};
+                if (!walkExtensions(h, first + sizeBytes, next, static_cast<int>(sizeBytes), x))
+                    return HeaderResult::Corrupt;
+            }
+        }
         if (x.haveHeaderCrc) {
             std::vector<std::uint8_t> copy = h;
             copy[x.headerCrcAt] = copy[x.headerCrcAt + 1] = 0;
             if (Crc16::of(copy.data(), copy.size()) != x.headerCrc) return HeaderResult::Corrupt;
         }
         out.headerSize = total;
-        applyName(out, std::string(), x);
+        emptyName = applyName(out, std::string(), x);
     } else {
         return HeaderResult::Corrupt;
     }
 
     if (x.haveAttr) out.attribute = x.attr;
+    if (x.haveSizes) {
+        if (x.packedSize < level1Extensions) return HeaderResult::Corrupt;
+        out.packedSize = x.packedSize - level1Extensions;
+        out.originalSize = x.originalSize;
+    }
+    // Some archivers store a directory as an empty-named stored member with
+    // the directory attribute.
+    if (out.method == Method::Stored && out.originalSize == 0 && (out.attribute & 0x10) && !out.symlink &&
+        emptyName)
+        out.method = Method::Directory;
     if (x.haveWinTime)
         out.mtime = x.winTime;
     else if (x.haveUnixTime)

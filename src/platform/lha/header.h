@@ -23,11 +23,17 @@ struct MemberHeader {
     // The stored path split into its components (Shift JIS, as stored);
     // the last one is the member's own name. Separators never appear inside.
     std::vector<std::string> path;
+    // A Unix symbolic link, stored as "name|target": `path` is the link's,
+    // `linkTarget` what it points to ("/" between components).
+    bool symlink = false;
+    std::string linkTarget;
 
     std::uint64_t headerOffset = 0;  // where the header starts in the archive
     std::uint64_t headerSize = 0;    // bytes from headerOffset to the data
     std::uint64_t dataOffset() const { return headerOffset + headerSize; }
-    bool isDirectory() const { return method == Method::Directory; }
+    bool isDirectory() const { return method == Method::Directory && !symlink; }
+    // Directories and links: entries without data, not listed as files.
+    bool hasNoData() const { return method == Method::Directory; }
 };
 
 enum class HeaderResult { Ok, End, Truncated, Corrupt };
