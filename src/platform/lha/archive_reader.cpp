@@ -153,6 +153,10 @@ ArchiveContents scanArchive(ByteInput& in) {
         if (r == HeaderResult::End) break;
         if (r != HeaderResult::Ok || h.dataOffset() > size || h.packedSize > size - h.dataOffset()) {
             a.damaged = true;
+            if (r == HeaderResult::Ok) {
+                a.truncatedMember = true;
+                a.truncated = std::move(h);
+            }
             break;
         }
         offset = h.dataOffset() + h.packedSize;

@@ -12,6 +12,9 @@ namespace lha {
 struct ArchiveContents {
     std::vector<MemberHeader> members;  // the intact ones, up to any damage
     bool damaged = false;               // headers or data stop before the end mark
+    // A member whose header is whole but whose data the file cuts short.
+    bool truncatedMember = false;
+    MemberHeader truncated;
     std::uint64_t endOffset = 0;        // where the end mark (or the damage) is
     std::uint64_t start = 0;            // the first header: past a program's bytes when self-extracting
 };

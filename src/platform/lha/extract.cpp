@@ -221,7 +221,7 @@ Outcome writeMember(ByteInput& in, const MemberHeader& m, Names& names, const Di
         switch (r) {
         case ExtractResult::CrcError: return {false, "CRC error"};
         case ExtractResult::Corrupt: return {false, "damaged data"};
-        case ExtractResult::Unsupported: return {false, "unknown method"};
+        case ExtractResult::Unsupported: return {false, "unknown method " + methodText(m)};
         default: return {false, writeFailed ? "write failed" : "read failed"};
         }
     }
@@ -234,6 +234,50 @@ Outcome writeMember(ByteInput& in, const MemberHeader& m, Names& names, const Di
     // others are set once the directories stop changing.
     unsigned attr = m.attribute & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
     if (attr != dos::Archive) names.pendingAttributes.push_back({d.host, d.dos, d.dosKnown, name, dosName, attr});
+    return {true, std::string()};
+}
+
+// A link stays inside the destination when its target is relative, climbs
+// no higher than the link's own directory is deep (`depth`) and, once it
+// descends, never climbs again: then every link made this way leads to a
+// place inside, even through other such links.
+bool targetStaysInside(const std::string& target, std::size_t depth, std::vector<std::string>& parts) {
+    if (target.empty() || target[0] == '/' || target[0] == '\\') return false;
+    bool descending = false;
+    std::size_t ups = 0;
+    parts.clear();
+    std::size_t at = 0;
+    while (at <= target.size()) {
+        std::size_t slash = target.find('/', at);
+        if (slash == std::string::npos) slash = target.size();
+        std::string c = target.substr(at, slash - at);
+        at = slash + 1;
+        if (c.empty() || c == ".") continue;
+        if (c == "..") {
+            if (descending || ++ups > depth) return false;
+        } else {
+            descending = true;
+        }
+        parts.push_back(c);
+    }
+    return !parts.empty();
+}
+
+// Makes the link `name` in `d`; never replaces anything but an older link.
+Outcome makeLink(const Dir& d, const std::string& name, const std::vector<std::string>& targetParts) {
+    std::string target;
+    for (const std::string& c : targetParts) {
+        std::string host = c == ".." ? c : convertComponent(c);
+        if (host.empty() || host.find('/') != std::string::npos) return {false, "skipped: a bad link target"};
+        target += (target.empty() ? "" : "/") + host;
+    }
+    struct stat st;
+    if (::fstatat(d.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISLNK(st.st_mode)) return {false, "refused: something else is in the way of the link"};
+        ::unlinkat(d.fd, name.c_str(), 0);
+    }
+    if (::symlinkat(target.c_str(), d.fd, name.c_str()) != 0)
+        return {false, "cannot create the link: " + std::string(std::strerror(errno))};
     return {true, std::string()};
 }
 
@@ -318,16 +362,23 @@ int extractCommand(const CommandLine& c, std::string& report) {
         std::string shown = listing[i].empty() ? displayPath(m) : listing[i];
         Outcome o{true, std::string()};
         if (!withPaths) {
-            if (m.isDirectory()) continue;
+            if (m.hasNoData()) continue;
             std::string target = singleTarget(names, root, m, listing[i]);
             o = safeHostName(target) ? writeMember(*in, m, names, root, target, listing[i])
                                      : Outcome{false, "bad name"};
         } else {
-            std::vector<std::string> parts;
+            std::vector<std::string> parts, targetParts;
+            if (m.isDirectory() && m.path.empty()) continue;  // names no folder at all
             if (!extractionPath(m, parts)) {
                 o = {false, "refused: the path leaves the destination"};
+            } else if (m.symlink && !targetStaysInside(m.linkTarget, parts.size() - 1, targetParts)) {
+                o = {false, "skipped: the link to " + displayText(m.linkTarget) + " leads outside the destination"};
             } else {
-                std::size_t dirs = m.isDirectory() ? parts.size() : parts.size() - 1;
+                // A member with the directory attribute is a directory even
+                // when it carries data (OS/2 archivers keep a folder's
+                // extended attributes there), which has no place here.
+                const bool asDirectory = m.isDirectory() || (!m.symlink && (m.attribute & dos::Directory));
+                std::size_t dirs = asDirectory ? parts.size() : parts.size() - 1;
                 std::vector<Dir> chain;
                 chain.reserve(dirs);
                 const Dir* cur = &root;
@@ -340,7 +391,12 @@ int extractCommand(const CommandLine& c, std::string& report) {
                     chain.push_back(std::move(next));
                     cur = &chain.back();
                 }
-                if (o.ok && !m.isDirectory()) {
+                if (o.ok && m.symlink) {
+                    std::string name = names.hostNameIn(*cur, parts.back(), nullptr);
+                    o = safeHostName(name) ? makeLink(*cur, name, targetParts) : Outcome{false, "bad name"};
+                } else if (o.ok && asDirectory && m.originalSize > 0) {
+                    o.why = "made as a directory; its " + std::to_string(m.originalSize) + " bytes of data are not extracted";
+                } else if (o.ok && !asDirectory) {
                     std::string dosName;
                     std::string name = names.hostNameIn(*cur, parts.back(), &dosName);
                     o = safeHostName(name) ? writeMember(*in, m, names, *cur, name, dosName)
@@ -349,7 +405,8 @@ int extractCommand(const CommandLine& c, std::string& report) {
             }
             shown = displayPath(m);
         }
-        report += shown + (o.ok ? "  extracted\n" : "  " + o.why + "\n");
+        if (o.ok && m.symlink) o.why = "linked to " + displayText(m.linkTarget);
+        report += shown + (o.ok && o.why.empty() ? "  extracted\n" : "  " + o.why + "\n");
         if (!o.ok) status = 1;
     }
     for (const Names::Attributes& a : names.pendingAttributes) {
@@ -360,6 +417,10 @@ int extractCommand(const CommandLine& c, std::string& report) {
         std::string dosPath = dosPathOf(d, a.hostName, a.dosName);
         if ((dosPath.empty() || dos::setfileattr(dosPath.c_str(), a.attribute) != 0) && (a.attribute & dos::ReadOnly))
             ::chmod((a.hostDir + "/" + a.hostName).c_str(), 0444);
+    }
+    if (contents.truncatedMember && (c.names.empty() || selectMembers({contents.truncated}, listingNames({contents.truncated}), c.names, found)[0])) {
+        report += displayPath(contents.truncated) + "  truncated: the archive ends inside it\n";
+        status = 1;
     }
     if (contents.damaged || in->failed()) {
         report += "The archive is damaged after the members above.\n";

@@ -150,6 +150,9 @@ bool applyName(MemberHeader& out, const std::string& baseName, const Extensions&
     if (bar != std::string::npos) {
         out.symlink = true;
         out.linkTarget = full.substr(bar + 1);
+        // Split like any path, the target's "/" may have become 0xFF.
+        for (char& c : out.linkTarget)
+            if (c == '\xFF') c = '/';
         full.erase(bar);
     }
     out.path = splitStoredPath(full);
@@ -304,7 +307,9 @@ HeaderResult readHeader(ByteInput& in, std::uint64_t offset, MemberHeader& out) 
     else if (x.haveUnixTime)
         out.mtime = x.unixTime;
     if (level >= 2 || x.haveWinTime || x.haveUnixTime) dos::dosDateTime(out.mtime, &out.dosDate, &out.dosTime);
-    if (out.path.empty()) return HeaderResult::Corrupt;
+    // Only a directory entry may name nothing (some archivers write one for
+    // the folder the archive was made in).
+    if (out.path.empty() && !out.isDirectory()) return HeaderResult::Corrupt;
     return HeaderResult::Ok;
 }
 

@@ -26,14 +26,6 @@ std::string attributeText(std::uint8_t a) {
     return s;
 }
 
-// The method as stored, which may be one RUKAN cannot unpack.
-std::string methodText(const MemberHeader& m) {
-    std::string s(m.methodId, 5);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-    return s;
-}
-
 }  // namespace
 
 std::string formatDate(std::uint16_t dosDate) {
@@ -75,8 +67,12 @@ std::string listingText(const std::string& archiveName, const ArchiveContents& c
     text += "Archive  " + archiveName + "\n";
     std::snprintf(line, sizeof line, "Members  %zu\n", files);
     text += line;
-    text += contents.damaged ? "Status   damaged: the members after the last one listed cannot be read\n"
-                             : "Status   ok\n";
+    if (contents.truncatedMember)
+        text += "Status   damaged: the archive ends inside " + displayPath(contents.truncated) +
+                "; it and anything after it cannot be read\n";
+    else
+        text += contents.damaged ? "Status   damaged: the members after the last one listed cannot be read\n"
+                                 : "Status   ok\n";
     text += "\n";
     text += "Dates of 1980-1999 read YY-MM-DD, later ones YYYY-MM-DD.\n";
     text += "\n";

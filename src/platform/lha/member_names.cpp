@@ -96,14 +96,14 @@ std::vector<std::string> listingNames(const std::vector<MemberHeader>& members) 
     // Members stored under a plain 8.3 name keep it (the first of duplicates).
     for (std::size_t i = 0; i < members.size(); ++i) {
         const MemberHeader& m = members[i];
-        if (m.isDirectory() || m.path.size() != 1 || !isDosName(m.path[0])) continue;
+        if (m.hasNoData() || m.path.size() != 1 || !isDosName(m.path[0])) continue;
         std::string n = upper(m.path[0]);
         if (taken.insert(n).second) names[i] = n;
     }
     // The others: their base name when it is 8.3 and free, else an alias.
     for (std::size_t i = 0; i < members.size(); ++i) {
         const MemberHeader& m = members[i];
-        if (m.isDirectory() || !names[i].empty()) continue;
+        if (m.hasNoData() || !names[i].empty()) continue;
         const std::string& base = m.path.back();
         std::string n = isDosName(base) ? upper(base) : std::string();
         if (n.empty() || taken.count(n)) n = makeAlias(base, taken);
@@ -120,6 +120,13 @@ std::string displayPath(const MemberHeader& m) {
         out += displayText(m.path[k]);
     }
     return out;
+}
+
+std::string methodText(const MemberHeader& m) {
+    std::string s(m.methodId, 5);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    return s;
 }
 
 std::string displayText(const std::string& s) {

@@ -13,13 +13,15 @@ namespace lha {
 bool isDosName(const std::string& name);
 
 // One listing name per member, unique in the archive (ASCII letters
-// upper-cased); empty for directory entries, which are not listed.
+// upper-cased); empty for directory entries and links, which are not listed.
 std::vector<std::string> listingNames(const std::vector<MemberHeader>& members);
 
 // The member's stored path for showing: "\" between components, control
 // characters and bytes that are not Shift JIS shown as ^X or <xx>.
 std::string displayPath(const MemberHeader& m);
 std::string displayText(const std::string& s);
+// The method as stored ("-lh5-"), which may be one RUKAN cannot unpack.
+std::string methodText(const MemberHeader& m);
 
 // A path component as a host name: control characters and "/" become "_".
 // Returns empty for a component that must not be created at all ("..").
