@@ -5,11 +5,19 @@
 #include "listing/file_window.h"
 #include "listing/fname.h"
 #include "listing/path_helpers.h"
+#include "platform/lha/lha.h"
 #include "platform/text/sjis.h"
 
 void OpenFileEntry(TFileWindow& window, const TFname& entry) {
     const char* e = ExtensionOf(entry.name);
     if (sjis::equalsNoCase(e, "EXE") || sjis::equalsNoCase(e, "COM")) {
+        // No program of that kind runs here; a self-extracting archive's
+        // members can still be read.
+        const std::string program = JoinedPath(window.curDir, entry.name);
+        if (LHAISARCHIVE(program.c_str())) {
+            OpenArchiveWindow(window, program.c_str());
+            return;
+        }
         // Run starts its line with the name under the cursor.
         window.DispatchCommand(CM_RUN);
         return;

@@ -53,7 +53,7 @@ std::string listingText(const std::string& archiveName, const ArchiveContents& c
         totalPacked += m.packedSize;
         std::string stored = displayPath(m);
         std::snprintf(line, sizeof line,
-                      "%-12s %10" PRIu64 " %10" PRIu64 " %6s %-10s %02u:%02u:%02u %s %s %04X %d%s%s\n",
+                      "%-12s %10" PRIu64 " %10" PRIu64 " %6s %-10s %02u:%02u:%02u %s %-6s %04X %2d%s%s\n",
                       names[i].c_str(), m.originalSize, m.packedSize,
                       ratio(m.packedSize, m.originalSize).c_str(), formatDate(m.dosDate).c_str(),
                       unsigned(m.dosTime >> 11), unsigned((m.dosTime >> 5) & 63),

@@ -50,7 +50,8 @@ void fuzzArchive(const std::uint8_t* data, std::size_t size) {
         decoded += static_cast<std::size_t>(m.originalSize);
     }
     // The raw bytes as a packed stream of each method.
-    for (lha::Method method : {lha::Method::Lh5, lha::Method::Lh6, lha::Method::Lh7}) {
+    for (lha::Method method : {lha::Method::Lh1, lha::Method::Lh4, lha::Method::Lh5, lha::Method::Lh6,
+                               lha::Method::Lh7, lha::Method::Lhx, lha::Method::Lz5, lha::Method::Lzs}) {
         std::size_t at = 0;
         lha::decode(
             method,
