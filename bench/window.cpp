@@ -8,6 +8,10 @@
 //                                    on each directory; batches of keys go to
 //                                    the two in turn, so that a load on the
 //                                    machine weighs on both alike
+//   bench_window status DOSDIR KEYS  median seconds per cursor key, as for key,
+//                                    in one window on DOSDIR with the frame's
+//                                    status line shown ("with") and hidden
+//                                    ("without"), batches in turn
 //   bench_window open DOSDIR RUNS    median seconds of "listing" (the window's
 //                                    walker alone) and "window" (a file window
 //                                    made on the directory and painted once),
@@ -34,6 +38,16 @@ void enter(const char* dosDir) { bench::enter("bench_window", dosDir); }
 
 TFileWindow* openWindow(bench::FrameApp& frameApp) { return frameApp.OpenFileWindow("bench_window", 640, 400); }
 
+// Seconds per key of one batch of Down and Up in turn.
+double keyBatch(TFileWindow* w, int batch) {
+    const auto t0 = Clock::now();
+    for (int k = 0; k < batch; ++k) {
+        owltest::PressKey(w, k % 2 ? VK_UP : VK_DOWN);
+        owltest::ProcessEvents();
+    }
+    return seconds(t0, Clock::now()) / batch;
+}
+
 void close(TFileWindow* w) {
     w->ShutDownWindow();
     owltest::ProcessEvents();
@@ -43,7 +57,7 @@ void close(TFileWindow* w) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS | open DOSDIR RUNS\n");
+        std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS | status DOSDIR KEYS | open DOSDIR RUNS\n");
         return 2;
     }
     const char* mode = argv[1];
@@ -71,19 +85,37 @@ int main(int argc, char** argv) {
         constexpr int batch = 50;
         for (int b = 0; b < std::max(1, keys / batch); ++b) {
             for (int i = 0; i < 2; ++i) {
-                TFileWindow* w = windows[(b + i) % 2];
-                const auto t0 = Clock::now();
-                for (int k = 0; k < batch; ++k) {
-                    owltest::PressKey(w, k % 2 ? VK_UP : VK_DOWN);
-                    owltest::ProcessEvents();
-                }
-                perKey[(b + i) % 2].push_back(seconds(t0, Clock::now()) / batch);
+                perKey[(b + i) % 2].push_back(keyBatch(windows[(b + i) % 2], batch));
             }
         }
         for (int i = 0; i < 2; ++i) {
             std::printf("key %.9f %d\n", median(perKey[i]), static_cast<int>(windows[i]->count));
             close(windows[i]);
         }
+    } else if (std::strcmp(mode, "status") == 0) {
+        enter(dir);
+        TFileWindow* w = openWindow(frameApp);
+        if (w->count < 2 || w->rows < 2) {
+            std::fprintf(stderr, "bench_window: listing too small\n");
+            return 1;
+        }
+        std::vector<double> perKey[2];  // 0 with the status line, 1 without
+        constexpr int batch = 50;
+        for (int b = 0; b < std::max(1, n / batch); ++b) {
+            for (int i = 0; i < 2; ++i) {
+                const int with = (b + i) % 2;
+                ShowStatusLine(frameApp.frame, with == 0);
+                owltest::ProcessEvents();
+                perKey[with].push_back(keyBatch(w, batch));
+            }
+        }
+        if (GetStatusLineText(frameApp.frame).empty()) {
+            std::fprintf(stderr, "bench_window: the status line stayed empty\n");
+            return 1;
+        }
+        std::printf("with %.9f %d\nwithout %.9f %d\n", median(perKey[0]), static_cast<int>(w->count),
+                    median(perKey[1]), static_cast<int>(w->count));
+        close(w);
     } else if (std::strcmp(mode, "open") == 0) {
         std::vector<double> listing, window;
         std::int32_t listed = 0, shown = 0;

@@ -27,6 +27,9 @@ void TMainFrame::WMCreate(TMessage& msg) {
     const int w = GetPrivateProfileInt("RUKAN", "W", 640, SettingsFile);
     const int h = GetPrivateProfileInt("RUKAN", "H", 400, SettingsFile);
     MoveWindow(this, x, y, w, h, FALSE);
+    // The status line shows the long host names behind the 8.3 listing;
+    // STATUS=0 hides it.
+    ShowStatusLine(this, GetPrivateProfileInt("RUKAN", "STATUS", 1, SettingsFile) != 0);
 }
 
 // The file windows are not asked: closing the frame closes them all.

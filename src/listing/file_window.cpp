@@ -7,6 +7,7 @@
 #include "app/display_font.h"
 #include "app/settings.h"
 #include "fileops/select_drive.h"
+#include "listing/entry_status.h"
 #include "listing/path_helpers.h"
 #include "listing/size_text.h"
 #include "platform/dos/dos.h"
@@ -108,6 +109,7 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
     EV_MESSAGE(WM_PAINT, WMPaint),
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
+    EV_MESSAGE(WM_TIMER, WMTimer),
     EV_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown),
     EV_MESSAGE(WM_LBUTTONDBLCLK, WMLButtonDblClk),
     EV_MESSAGE(WM_RBUTTONDOWN, WMRButtonDown),
@@ -208,6 +210,7 @@ void TFileWindow::Rescan() {
     walker.counter = 0;
     walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
     count = walker.counter;
+    ++listingGeneration_;
     if (count == 0) {
         cursor = 0;
         InvalidateRect(this, nullptr, TRUE);
@@ -271,6 +274,8 @@ void TFileWindow::WMMDIActivate(TMessage& msg) {
         EnterCurrentDirectory();
         Refresh(TRUE);
     }
+    // Another window may have written the status line meanwhile.
+    statusShown_.cursor = -1;
     TWindow::WMMDIActivate(msg);
 }
 
@@ -352,6 +357,45 @@ void TFileWindow::WMPaint(TMessage&) {
         for (std::int32_t i = p * rows; i < last; ++i) DrawLine(i, dc);
     }
     EndPaint(this, &ps);
+    ShowStatus();
+}
+
+std::string TFileWindow::StatusText(std::int32_t index) {
+    char path[PathBufferSize + 1];
+    if (!JoinPath(curDir, entries.at(index).name, path, sizeof path)) return {};
+    return EntryStatusText(path);
+}
+
+namespace {
+// The status line changes at most this often: keys that come faster (a
+// held key, a burst of them) share one look at the host and one repaint,
+// and the last of them is always shown.
+constexpr UINT StatusTimer = 1;
+constexpr UINT StatusDelayMs = 25;
+}  // namespace
+
+void TFileWindow::ShowStatus() {
+    if (statusPending_ || !IsStatusLineShown(this)) return;
+    if (statusShown_.cursor == cursor && statusShown_.generation == listingGeneration_) return;
+    statusPending_ = SetTimer(this, StatusTimer, StatusDelayMs) != 0;
+}
+
+void TFileWindow::WMTimer(TMessage& msg) {
+    if (msg.WParam != StatusTimer) return;
+    KillTimer(this, StatusTimer);
+    statusPending_ = false;
+    UpdateStatus();
+}
+
+void TFileWindow::UpdateStatus() {
+    // Only for the one entry under the cursor, and only when it changed.
+    if (needRescan || !IsStatusLineShown(this)) return;
+    if (statusShown_.cursor == cursor && statusShown_.generation == listingGeneration_) return;
+    HWND client = GetParent(this);
+    if (!client || reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE)) != this) return;
+    statusShown_.cursor = cursor;
+    statusShown_.generation = listingGeneration_;
+    SetStatusLineText(this, cursor < count ? StatusText(cursor) : std::string());
 }
 
 void TFileWindow::DrawLine(std::int32_t i, HDC dc) {

@@ -9,6 +9,7 @@
 // through DispatchCommand as the menu does; and the virtual transfer
 // operations, which the archive window replaces.
 #include <cstdint>
+#include <string>
 
 #include "listing/file_window_walker.h"
 #include "listing/fname_array.h"
@@ -82,6 +83,9 @@ public:
     virtual void CopyTo(const char* path);
     virtual void MoveTo(const char* path);
     virtual void PackTo(const char* path);
+    // The frame's status line for the entry at an index (UTF-8): the host
+    // entry behind the 8.3 name, described in full.
+    virtual std::string StatusText(std::int32_t index);
 
     // ---- operations ----
     // rows from the client height; columns only the first time.
@@ -116,6 +120,7 @@ public:
     void WMMDIActivate(TMessage& msg);
     void WMPaint(TMessage& msg);
     void WMKeyDown(TMessage& msg);
+    void WMTimer(TMessage& msg);
     // The mouse (file_window_mouse.cpp).
     void WMLButtonDown(TMessage& msg);
     void WMLButtonDblClk(TMessage& msg);
@@ -175,6 +180,14 @@ private:
     void EnterCurrentDirectory();
     // The scroller's range: the total number of columns.
     void UpdateRange();
+    // Shows the entry under the cursor in the frame's status line, when
+    // this window is the active one and that entry or the listing changed:
+    // soon, on a timer, so that a burst of keys costs one update.
+    void ShowStatus();
+    void UpdateStatus();
+    std::uint32_t listingGeneration_ = 0;  // counts re-reads
+    struct { std::int32_t cursor = -1; std::uint32_t generation = 0; } statusShown_;
+    bool statusPending_ = false;
     // The sibling MDI child under the point of a mouse message, or null.
     HWND DropTarget(const TMessage& msg);
 };

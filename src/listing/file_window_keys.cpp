@@ -57,6 +57,7 @@ void TFileWindow::HandleKey(int vk, bool shift, bool ctrl) {
         DrawLine(cursor, dc);
         ReleaseDC(this, dc);
     }
+    ShowStatus();
 }
 
 void TFileWindow::ScrollBack() {

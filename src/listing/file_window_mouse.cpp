@@ -53,6 +53,7 @@ void TFileWindow::WMLButtonDown(TMessage& msg) {
         DrawLine(old, dc);
         DrawLine(cursor, dc);
         ReleaseDC(this, dc);
+        ShowStatus();
     }
     SetCapture(this);
 }

@@ -1,7 +1,9 @@
 // The application and its frame: start-up with a file window, the frame's
 // rectangle restored from and stored to rukan.ini, new windows.
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/filer_application.h"
@@ -135,6 +137,26 @@ TEST_F(MainFrameTest, NewOpensFileWindowsWithTheirOwnDirectories) {
     owltest::ProcessEvents();
     EXPECT_EQ(owltest::MdiChildren(frame).size(), 1u);
     closeFrame(app);
+}
+
+TEST_F(MainFrameTest, StatusLineShowsTheEntryUnderTheCursorUnlessStatusIsZero) {
+    makeFile('D', "START/a long name.txt", "12345");
+    for (const char* status : {"", "1", "0"}) {
+        if (*status) WritePrivateProfileString("RUKAN", "STATUS", status, SettingsFile);
+        TFilerApplication app("RUKAN", nullptr, nullptr, "", SW_SHOWNORMAL);
+        TMainFrame* frame = start(app);
+        const bool shown = std::string(status) != "0";
+        EXPECT_EQ(IsStatusLineShown(frame) != FALSE, shown) << status;
+        auto* w = dynamic_cast<TFileWindow*>(owltest::ActiveMdiChild(frame));
+        ASSERT_NE(w, nullptr);
+        while (w->cursor + 1 < w->count && std::strcmp(w->entries.at(w->cursor).name, "ALONGN~1.TXT") != 0)
+            owltest::PressKey(w, VK_DOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the line's update is kept back a little
+        owltest::ProcessEvents();
+        EXPECT_EQ(GetStatusLineText(frame).rfind("a long name.txt  5  ", 0) == 0, shown)
+            << status << ": " << GetStatusLineText(frame);
+        closeFrame(app);
+    }
 }
 
 }  // namespace

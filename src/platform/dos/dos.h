@@ -140,6 +140,20 @@ bool isLink(const char* path);
 // its own source or into its own subtree. False when either cannot be found.
 bool isWithin(const char* path, const char* directory);
 
+// What the host knows of the entry behind a DOS path (an alias included),
+// for showing it in full beside its 8.3 name. A link is described by what it
+// points to, with its target; a dangling one by itself.
+struct HostEntry {
+    std::string name;        // host name, as the host spells it (UTF-8); "/" for a drive's root
+    std::string linkTarget;  // a symbolic link's target as stored; empty for anything else
+    bool directory = false;
+    unsigned long long size = 0;  // bytes, 0 for a directory
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // modified, local time
+    std::string permissions; // as a long host listing shows them ("-rw-r--r--")
+    std::string owner;       // the owner's user name, or the number when it has none
+};
+int hostEntry(const char* dosPath, HostEntry* entry);
+
 // ---- For the rest of the platform layer (never called by program code) ----
 
 // The host path that a DOS path names. For a path whose last component does
@@ -155,6 +169,11 @@ std::string dosName(const std::string& hostDirectory, const std::string& hostNam
 std::string homeDirectory();
 std::string windowsDirectory();  // host path of C:\WINDOWS
 void reset();
+
+// A watcher saw the host directory change: its table is read again at its
+// next use, whatever its stamp says (a file system whose stamps are coarse
+// or cached would not show the change).
+void noteHostChange(const std::string& hostDirectory);
 
 // Fault injection for tests: operations on paths whose DOS form ends with
 // `dosPathSuffix` (case-insensitive) fail with `error`.

@@ -150,6 +150,8 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = null
 // takes the directory's new stamp so that lookups need no rescan; through
 // dirfd when it is an open descriptor of the directory.
 void absorbChange(DirTable& t, const std::string& hostDir, int dirfd = -1);
+// Someone else changed the directory: its table is read again at its next use.
+void noteChangeOf(const std::string& hostDir);
 
 // ---- resolution ---------------------------------------------------------------
 

@@ -148,9 +148,25 @@ void absorbChange(DirTable& t, const std::string& hostDir, int dirfd) {
     t.verified = false;
 }
 
+void noteChangeOf(const std::string& hostDir) {
+    struct stat st;
+    if (::stat(hostDir.c_str(), &st) != 0) return;
+    auto it = cache().tables.find(Key{st.st_dev, st.st_ino});
+    if (it == cache().tables.end()) return;
+    // Not absorbed either: a name missing from it is looked up again.
+    it->second->verified = false;
+    it->second->absorbed = false;
+}
+
 void resetTables() {
     cache().tables.clear();
     cache().recent.clear();
 }
 
 }  // namespace dos::detail
+
+namespace dos {
+
+void noteHostChange(const std::string& hostDirectory) { detail::noteChangeOf(hostDirectory); }
+
+}  // namespace dos

@@ -35,5 +35,7 @@
 #include "platform/owl/resources.h"
 #include "platform/owl/response_table.h"
 #include "platform/owl/scroller.h"
+#include "platform/owl/status_line.h"
+#include "platform/owl/timer.h"
 #include "platform/owl/window.h"
 #include "platform/owl/windef.h"
