@@ -110,6 +110,7 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_MESSAGE(WM_PAINT, WMPaint),
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
     EV_MESSAGE(WM_TIMER, WMTimer),
+    EV_MESSAGE(WM_DIRCHANGED, WMDirChanged),
     EV_MESSAGE(WM_LBUTTONDOWN, WMLButtonDown),
     EV_MESSAGE(WM_LBUTTONDBLCLK, WMLButtonDblClk),
     EV_MESSAGE(WM_RBUTTONDOWN, WMRButtonDown),
@@ -206,6 +207,8 @@ void TFileWindow::Layout() {
 }
 
 void TFileWindow::Rescan() {
+    // Changes to the directory from here on are told by WM_DIRCHANGED.
+    WatchDirectory(this, curDir);
     count = 0;
     walker.counter = 0;
     walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CollectEntry));
@@ -391,8 +394,7 @@ void TFileWindow::UpdateStatus() {
     // Only for the one entry under the cursor, and only when it changed.
     if (needRescan || !IsStatusLineShown(this)) return;
     if (statusShown_.cursor == cursor && statusShown_.generation == listingGeneration_) return;
-    HWND client = GetParent(this);
-    if (!client || reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE)) != this) return;
+    if (!IsActiveChild()) return;
     statusShown_.cursor = cursor;
     statusShown_.generation = listingGeneration_;
     SetStatusLineText(this, cursor < count ? StatusText(cursor) : std::string());

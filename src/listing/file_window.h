@@ -121,6 +121,8 @@ public:
     void WMPaint(TMessage& msg);
     void WMKeyDown(TMessage& msg);
     void WMTimer(TMessage& msg);
+    // The directory changed on disk (file_window_live.cpp).
+    void WMDirChanged(TMessage& msg);
     // The mouse (file_window_mouse.cpp).
     void WMLButtonDown(TMessage& msg);
     void WMLButtonDblClk(TMessage& msg);
@@ -184,6 +186,10 @@ private:
     // this window is the active one and that entry or the listing changed:
     // soon, on a timer, so that a burst of keys costs one update.
     void ShowStatus();
+    bool IsActiveChild();
+    // Re-reads the listing as Refresh does, the cursor and the marks kept
+    // on the same names and the view where it was while the cursor is in it.
+    void ReadAgainKeepingNames();
     void UpdateStatus();
     std::uint32_t listingGeneration_ = 0;  // counts re-reads
     struct { std::int32_t cursor = -1; std::uint32_t generation = 0; } statusShown_;

@@ -27,6 +27,7 @@
 //   runs, GetKeyState keeps taking input (Escape, Shift) without dispatching it.
 #include "platform/gdi/gdi.h"
 #include "platform/owl/application.h"
+#include "platform/owl/change_notify.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog.h"
 #include "platform/owl/key_state.h"
