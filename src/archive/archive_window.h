@@ -36,6 +36,8 @@ public:
     void CopyTo(const char* path) override;
     void MoveTo(const char* path) override;
     void PackTo(const char*) override {}
+    // A member's stored path, size and method (archive_status.cpp).
+    std::string StatusText(std::int32_t index) override;
 
     // The stored path and method of a listed member, null for none.
     const TArchiveMember* MemberNamed(const char* name) const;

@@ -231,6 +231,7 @@ void TFileWindow::UpdateRange() { Scroller->SetRange((count - 1) / rows + 1, 1);
 void TFileWindow::Refresh(BOOL erase) {
     SetCaption(curDir);
     Rescan();
+    ++listingGeneration_;  // also for a Rescan of a derived window
     // The listing has just been read: a paint still asked to read it again
     // would only read the same entries once more (a new window would read a
     // large directory twice) and undo the sort below.

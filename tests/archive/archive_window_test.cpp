@@ -2,6 +2,8 @@
 // Delete's one question, viewing, and Copy and Move with the File Exist
 // answers, checked on disk on temporary drives.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <ctime>
 
@@ -65,6 +67,21 @@ TEST_F(ArchiveWindowTest, EnterOnAnArchiveOfAnyCaseOpensItsListing) {
     char cwd[81];
     dos::getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, "D:\\W");
+}
+
+TEST_F(ArchiveWindowTest, StatusLineShowsTheMemberUnderTheCursorAsStored) {
+    MakeArchive("W", "ARC.LZH", {{"A.TXT", "member A"}, {"BIG.TXT", std::string(1234567, 'b')}}, Newer);
+    ShowStatusLine(frame, TRUE);
+    TArchiveWindow& a = OpenArchive("D:\\W", "ARC.LZH");
+    owltest::ProcessEvents();
+    const std::int32_t big = MemberIndex("BIG.TXT");
+    while (a.cursor < big) owltest::PressKey(&a, VK_DOWN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the line's update is kept back a little
+    owltest::ProcessEvents();
+    const TArchiveMember* m = a.MemberNamed("BIG.TXT");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(GetStatusLineText(frame), "BIG.TXT  1,234,567  " + m->method);
+    EXPECT_EQ(m->method, "-lh5-");
 }
 
 TEST_F(ArchiveWindowTest, AnArchiveOfMoreMembersThanAListingBufferHeldIsListedWhole) {
