@@ -1,5 +1,6 @@
 #include "fileops/copy_move.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,9 @@ using sjis::operator""_sj;
 namespace {
 
 constexpr int NameSize = 82;
+// Reads of the copy buffer between two looks at Escape and the progress
+// shown in the caption: about a megabyte with the full buffer.
+constexpr unsigned ProgressReads = 16;
 
 const std::string& NewNamePrompt() {
     static const std::string p = "変更する名前を入力してください"_sj;
@@ -152,6 +156,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     // what was typed last.
     char name[NameSize];
     std::strcpy(name, source);
+    bool replacing = false;
     for (;;) {
         if (!fits) {
             dos::_lclose(from);
@@ -191,7 +196,8 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
                 dos::_lclose(from);
                 return 0;
             }
-            dos::setfileattr(target, dos::Archive);
+            // Its attributes are cleared only once the new copy is whole.
+            replacing = true;
             break;
         }
         if (choice == TFileExistDialog::NewName) {
@@ -209,28 +215,44 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
 
     // The source's attributes are those its directory search found. The
     // copy is created with them (a read-only one stays writable through its
-    // handle), which saves setting them by name afterwards; a copy that
-    // fails is put back to archive only, as a plain new file.
+    // handle), which saves setting them by name afterwards. It is written as
+    // a pending file that takes the target's name only when whole, so that a
+    // failure, Escape or a killed program never leaves part of a file there
+    // and a target being replaced stays until its replacement is complete.
     const unsigned attr = entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
-    const dos::HFILE to = dos::_lcreat(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System)));
+    const dos::HFILE to =
+        dos::_lcreatPending(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System)));
     if (to == dos::HFILE_ERROR) {
         dos::_lclose(from);
         return 0;
     }
-    auto fail = [&] {
+    auto giveUp = [&](std::int16_t result) {
         dos::_lclose(from);
         dos::_lclose(to);
-        if (attr != dos::Archive) dos::setfileattr(target, dos::Archive);
-        return std::int16_t{1};
+        return result;
     };
+    const long size = dos::_llseek(from, 0, 2);
+    if (size < 0 || dos::_llseek(from, 0, 0) != 0) return giveUp(1);
     long written = 0;
-    for (;;) {
+    int shownPercent = -1;
+    for (unsigned reads = 1;; ++reads) {
         const unsigned got = dos::_lread(from, buffer, bufferSize);
         // A failed read is no byte count: the copy fails, the source stays.
-        if (got == static_cast<unsigned>(-1) || got > bufferSize) return fail();
+        if (got == static_cast<unsigned>(-1) || got > bufferSize) return giveUp(1);
         if (got == 0) break;
-        if (dos::_lwrite(to, buffer, got) != got) return fail();
+        if (dos::_lwrite(to, buffer, got) != got) return giveUp(1);
         written += static_cast<long>(got);
+        // A large file shows how far it is and can be stopped on the way.
+        if (reads % ProgressReads == 0) {
+            if (KeyDown(VK_ESCAPE)) return giveUp(-1);
+            const int percent = size > 0 ? static_cast<int>(written * 100.0 / static_cast<double>(size)) : 100;
+            if (percent != shownPercent) {
+                char caption[NameSize + 16];
+                std::snprintf(caption, sizeof caption, "%s %d%%", source, percent < 100 ? percent : 99);
+                window.ShowCaption(caption);
+                shownPercent = percent;
+            }
+        }
     }
     std::uint16_t date = 0, time = 0;
     dos::getftime(from, &date, &time);
@@ -238,9 +260,10 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     // Every write was whole, so the copy holds what was read; a source that
     // changed size meanwhile (a file still being written) is no whole copy.
     const long sourceSize = dos::_llseek(from, 0, 2);
-    if (sourceSize < 0 || sourceSize != written) return fail();
+    if (sourceSize < 0 || sourceSize != written) return giveUp(1);
     dos::_lclose(from);
-    dos::_lclose(to);
+    if (replacing) dos::setfileattr(target, dos::Archive);
+    if (dos::commitFile(to) != dos::Ok) return 1;
     // Creation always adds archive: a source without it is matched by name.
     if (!(attr & dos::Archive)) dos::setfileattr(target, attr);
     if (copied) *copied = true;

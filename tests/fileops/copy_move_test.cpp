@@ -2,7 +2,10 @@
 // Exist decision table in its three columns, the Shift-for-all rule, and
 // what must never be lost (own source, own subtree, read errors, full disks,
 // paths over 80 characters).
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -291,6 +294,41 @@ TEST_F(CopyMove, EscapeStopsAtTheNextFileAndEachLaterName) {
     EXPECT_FALSE(exists(path('D', "DST/B.TXT")));
 }
 
+// Escape in the middle of a large file: the copy stops within the next
+// megabyte, the caption has shown the path and how far it was, and neither
+// the partial target nor any trace of it stays; a move keeps its source.
+TEST_F(CopyMove, EscapeInTheMiddleOfALargeFileLeavesNoPartialTarget) {
+    const long long size = 1LL << 30;
+    for (int key : {'C', 'M'}) {
+        const std::string source = makeFile('D', "W/HUGE.DAT");
+        ASSERT_EQ(::truncate(source.c_str(), size), 0);  // sparse: cheap to make, read as zeros
+        makeDir('E', "DST");
+        Open("D:\\W");
+        PutCursorOn("HUGE.DAT");
+        owltest::Script script;
+        answerLine(script, "E:\\DST");
+        std::string captionThen;
+        bool ranOn = false;
+        dos::faults::onWritesAfter(size / 8, [&] {
+            char text[100] = "";
+            GetWindowText(window, text, sizeof text);
+            captionThen = text;
+            owltest::SetKeyState(VK_ESCAPE, true);
+            dos::faults::onWritesAfter(4 << 20, [&] { ranOn = true; });
+        });
+        Press(key);
+        owltest::SetKeyState(VK_ESCAPE, false);
+        dos::faults::clear();
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(captionThen, "HUGE.DAT 12%");  // the path as the walk names it
+        EXPECT_FALSE(ranOn) << static_cast<char>(key);
+        EXPECT_TRUE(std::filesystem::is_empty(path('E', "DST"))) << static_cast<char>(key);
+        EXPECT_EQ(std::filesystem::file_size(source), static_cast<std::uintmax_t>(size));
+        EXPECT_EQ(window->curDir, std::string("D:\\W"));  // the caption is the directory again
+        std::filesystem::remove(source);
+    }
+}
+
 class CopyMoveFaults : public CopyMove {};
 
 TEST_F(CopyMoveFaults, ATargetThatIsItsOwnSourceIsRefused) {
@@ -377,8 +415,7 @@ TEST_F(CopyMoveFaults, AFailedReadOrWriteNeverCostsTheSource) {
         dos::faults::clear();
         EXPECT_TRUE(script.Errors().empty()) << c.what;
         EXPECT_EQ(readFile(path('D', "W/BIG.DAT")), big) << c.what;
-        EXPECT_NE(readFile(path('E', "DST/BIG.DAT")), big) << c.what;
-        ::remove(path('E', "DST/BIG.DAT").c_str());
+        EXPECT_FALSE(exists(path('E', "DST/BIG.DAT"))) << c.what;  // no part of it under its name
     }
 }
 

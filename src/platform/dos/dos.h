@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace dos {
@@ -124,9 +125,24 @@ HFILE _lclose(HFILE file);
 int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time);
 int setftime(HFILE file, std::uint16_t date, std::uint16_t time);
 
+// Files that appear whole or not at all. A pending file is written like one
+// from _lcreat, but under no name in the target's directory; commitFile puts
+// it in place under the path's name (the host name _lcreat would give it,
+// long names tunnelled) and closes the handle. A file that is there then is
+// replaced only if it is the one that was there at the creation and is not
+// read-only (AccessDenied otherwise: another program took the name, or the
+// caller did not clear the bit). Closed without commitFile, or left behind by
+// a process that died, a pending file leaves nothing.
+HFILE _lcreatPending(const char* path, int attribute);
+int commitFile(HFILE file);  // closes the handle whatever the result
+
 // stdio over DOS paths. Text mode ("r", "w", "a" without "b") writes LF as
 // CR LF and reads CR LF back as LF. The result is an ordinary FILE*.
 std::FILE* fopen(const char* path, const char* mode);
+// A pending file as a stream ("w" or "wb"); fcommit flushes it, puts it in
+// place as commitFile does and closes it; fclose alone discards it.
+std::FILE* fopenPending(const char* path, const char* mode);
+int fcommit(std::FILE* file);
 
 int lastError();
 
@@ -186,6 +202,9 @@ enum Op : unsigned {
 void failPath(const std::string& dosPathSuffix, unsigned ops, int error);
 // Writes through any handle or FILE* fail with DiskFull once `bytes` more have been written.
 void failWritesAfter(long long bytes);
+// Runs `action` once, inside the write that passes `bytes` more bytes written
+// (a key pressed in the middle of a long copy, say).
+void onWritesAfter(long long bytes, std::function<void()> action);
 // Behave as a file system without extended attributes (hidden, system and
 // archive bits then last only for the run).
 void refuseExtendedAttributes(bool refuse);

@@ -262,12 +262,37 @@ bool isHiddenName(std::string_view hostName);
 // Return a registered descriptor, or minus the DOS error.
 int openExisting(const char* path, int flags, std::string& dosPath);
 int createFile(const char* path, unsigned attr, int flags, std::string& dosPath);
+// createFile for a pending file (dos.h): no name until commitPending.
+int createPending(const char* path, unsigned attr, std::string& dosPath);
 bool isHandle(int fd);
 const std::string& handlePath(int fd);
 int closeHandle(int fd);
 // Count moved, or minus the DOS error (faults applied).
 long long readHandle(int fd, void* buffer, std::size_t count);
 long long writeHandle(int fd, const void* buffer, std::size_t count);
+
+// ---- pending files ------------------------------------------------------------------
+
+// Where a pending file goes and how it is written meanwhile.
+struct PendingFile {
+    Resolved target;                          // the path, resolved at the creation
+    std::shared_ptr<const DirHandle> dir;     // the directory it goes into
+    std::string hostDir, name;                // ... and its host name there
+    std::string temporary;                    // its own name meanwhile; "" when it has none
+    bool replaces = false;                    // a file was there at the creation
+    dev_t dev = 0;                            // ... this one
+    ino_t ino = 0;
+    bool commit = false;                      // put in place when the handle closes
+};
+// Opens the file that will become `p.name` in `p.dir`: a file without a name
+// where the file system has them, else a hidden one; -1 with errno on failure.
+int openPending(PendingFile& p);
+void notePending(int fd, PendingFile p);
+void markCommit(int fd);
+// Run by closeHandle while fd is still open: puts the file in place when it
+// was marked, else removes what it left. Ok, or the DOS error of the commit.
+int finishPending(int fd);
+void resetPending();
 
 // ---- errors and faults ---------------------------------------------------------------
 

@@ -22,6 +22,8 @@ struct Rule {
 struct Faults {
     std::vector<Rule> rules;
     long long writesLeft = -1;  // -1: no limit
+    long long actionAfter = -1;
+    std::function<void()> action;
 };
 
 Faults& faultState() {
@@ -73,6 +75,14 @@ int faultFor(const std::string& dosPath, unsigned op) {
 std::size_t allowedWrite(std::size_t count, bool* full) {
     Faults& f = faultState();
     *full = false;
+    if (f.actionAfter >= 0) {
+        f.actionAfter -= static_cast<long long>(count);
+        if (f.actionAfter < 0) {
+            std::function<void()> action = std::move(f.action);
+            f.action = nullptr;
+            if (action) action();
+        }
+    }
     if (f.writesLeft < 0) return count;
     if (static_cast<long long>(count) <= f.writesLeft) {
         f.writesLeft -= static_cast<long long>(count);
@@ -98,9 +108,16 @@ void failPath(const std::string& dosPathSuffix, unsigned ops, int error) {
 
 void failWritesAfter(long long bytes) { detail::faultState().writesLeft = bytes < 0 ? -1 : bytes; }
 
+void onWritesAfter(long long bytes, std::function<void()> action) {
+    detail::faultState().actionAfter = bytes;
+    detail::faultState().action = std::move(action);
+}
+
 void clear() {
     detail::faultState().rules.clear();
     detail::faultState().writesLeft = -1;
+    detail::faultState().actionAfter = -1;
+    detail::faultState().action = nullptr;
     refuseExtendedAttributes(false);
 }
 

@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace dos::detail {
@@ -138,6 +140,47 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
     return fd;
 }
 
+int createPending(const char* path, unsigned attr, std::string& dosPath) {
+    PendingFile p;
+    if (int e = resolve(path, Want::Create, p.target)) return -setError(e);
+    const Resolved& r = p.target;
+    if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
+    p.hostDir = r.hostDir;
+    p.name = r.leaf;
+    p.dir = r.dirHandle;
+    if (r.exists) {
+        struct stat st;
+        if (!followedStatus(r, st)) return -setError(FileNotFound);
+        if (!S_ISREG(st.st_mode)) return -setError(AccessDenied);
+        p.replaces = true;
+        p.dev = st.st_dev;
+        p.ino = st.st_ino;
+        if (r.statted && S_ISLNK(r.st.st_mode)) {
+            // A link is written through, as _lcreat does: the file it names
+            // is the one replaced.
+            char* real = ::realpath(r.hostPath.c_str(), nullptr);
+            if (!real) return -setError(FileNotFound);
+            std::string target = real;
+            std::free(real);
+            p.hostDir = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
+            p.name = target.substr(target.rfind('/') + 1);
+            p.dir = nullptr;
+        }
+    }
+    if (!p.dir) {
+        int d = ::open(p.hostDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (d < 0) return -setError(fromErrno(errno));
+        p.dir = std::make_shared<const DirHandle>(d);
+    }
+    int fd = openPending(p);
+    if (fd < 0) return -setError(fromErrno(errno));
+    applyCreateAttributes(fd, p.hostDir + "/" + p.name, attr, true, 0);
+    registerHandle(fd, r.dosPath, Unknown, -1);
+    dosPath = r.dosPath;
+    notePending(fd, std::move(p));
+    return fd;
+}
+
 bool isHandle(int fd) {
     const Handles& h = handles();
     return fd >= 0 && static_cast<std::size_t>(fd) < h.ours.size() && h.ours[fd];
@@ -147,11 +190,13 @@ const std::string& handlePath(int fd) { return handles().dosPaths[fd]; }
 
 int closeHandle(int fd) {
     if (!isHandle(fd)) return InvalidHandle;
+    const int committed = finishPending(fd);
     handles().ours[fd] = 0;
     handles().dosPaths[fd].clear();
     handles().mtimes[fd] = Unknown;
     handles().ends[fd] = handles().positions[fd] = -1;
-    return ::close(fd) == 0 ? Ok : fromErrno(errno);
+    const int closed = ::close(fd) == 0 ? Ok : fromErrno(errno);
+    return committed ? committed : closed;
 }
 
 long long readHandle(int fd, void* buffer, std::size_t count) {
@@ -197,6 +242,7 @@ long long writeHandle(int fd, const void* buffer, std::size_t count) {
 }
 
 void resetHandles() {
+    resetPending();
     Handles& h = handles();
     for (std::size_t fd = 0; fd < h.ours.size(); ++fd)
         if (h.ours[fd]) ::close(static_cast<int>(fd));
@@ -270,6 +316,18 @@ long _llseek(HFILE file, long offset, int origin) {
     }
     if (position >= 0) position = r;
     return static_cast<long>(r);
+}
+
+HFILE _lcreatPending(const char* path, int attribute) {
+    std::string dosPath;
+    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+int commitFile(HFILE file) {
+    if (!isHandle(file)) return setError(InvalidHandle);
+    markCommit(file);
+    return setError(closeHandle(file));
 }
 
 HFILE _lclose(HFILE file) {

@@ -138,6 +138,58 @@ namespace dos {
 
 using namespace detail;
 
+namespace {
+
+// The descriptors of the pending streams, for fcommit.
+std::unordered_map<std::FILE*, int>& pendingStreams() {
+    static std::unordered_map<std::FILE*, int> s;
+    return s;
+}
+
+std::FILE* openStream(int fd, bool text, const char* cookieMode) {
+    auto* s = new Stream;
+    s->fd = fd;
+    s->text = text;
+    cookie_io_functions_t io{streamRead, streamWrite, streamSeek, streamClose};
+    std::FILE* f = ::fopencookie(s, cookieMode, io);
+    if (!f) {
+        closeHandle(fd);
+        delete s;
+        setError(TooManyOpenFiles);
+    }
+    return f;
+}
+
+}  // namespace
+
+std::FILE* fopenPending(const char* path, const char* mode) {
+    if (!mode || mode[0] != 'w' || std::strchr(mode, '+')) {
+        setError(AccessDenied);
+        return nullptr;
+    }
+    std::string dosPath;
+    int fd = createPending(path, 0, dosPath);
+    if (fd < 0) return nullptr;
+    std::FILE* f = openStream(fd, std::strchr(mode, 'b') == nullptr, "w");
+    if (f) pendingStreams()[f] = fd;
+    return f;
+}
+
+int fcommit(std::FILE* file) {
+    auto it = pendingStreams().find(file);
+    if (it == pendingStreams().end()) return setError(InvalidHandle);
+    const int fd = it->second;
+    pendingStreams().erase(it);
+    const bool whole = std::fflush(file) == 0 && !std::ferror(file);
+    const int writeError = whole ? Ok : (lastError() ? lastError() : WriteFault);
+    if (whole) markCommit(fd);
+    setError(Ok);
+    const bool closed = std::fclose(file) == 0;
+    if (!whole) return setError(writeError);
+    if (closed) return Ok;
+    return lastError() ? lastError() : setError(WriteFault);
+}
+
 std::FILE* fopen(const char* path, const char* mode) {
     if (!mode || !*mode) {
         setError(AccessDenied);
@@ -171,17 +223,7 @@ std::FILE* fopen(const char* path, const char* mode) {
         return nullptr;
     }
     if (fd < 0) return nullptr;
-    auto* s = new Stream;
-    s->fd = fd;
-    s->text = text;
-    cookie_io_functions_t io{streamRead, streamWrite, streamSeek, streamClose};
-    std::FILE* f = ::fopencookie(s, cookieMode, io);
-    if (!f) {
-        closeHandle(fd);
-        delete s;
-        setError(TooManyOpenFiles);
-    }
-    return f;
+    return openStream(fd, text, cookieMode);
 }
 
 }  // namespace dos
