@@ -84,11 +84,15 @@ void THistoryStore::loadHistory() {
 void THistoryStore::saveHistory() {
     if (!lines_ || !path[0])
         return;
-    std::FILE* file = dos::fopen(path, "wb");
+    // Written as a pending file: the histories on disk are the old ones or
+    // the new ones, never part of each, whatever stops the program.
+    std::FILE* file = dos::fopenPending(path, "wb");
     if (!file)
         return;
-    std::fwrite(lines_, 1, BlockSize, file);
-    std::fclose(file);
+    if (std::fwrite(lines_, 1, BlockSize, file) == static_cast<std::size_t>(BlockSize))
+        dos::fcommit(file);
+    else
+        std::fclose(file);
 }
 
 const char* THistoryStore::addLine(int list, const char* text) {

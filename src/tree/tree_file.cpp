@@ -76,7 +76,9 @@ void TTreeDialog::LoadTree() {
 void TTreeDialog::SaveTree() {
     char name[16];
     TreeFileName(name);
-    std::FILE* f = dos::fopen(name, "w");
+    // A pending file: the tree file on disk is the old one or the new one,
+    // never half of it, whatever stops the program.
+    std::FILE* f = dos::fopenPending(name, "w");
     if (!f) return;
     // The ancestors of the current line with their paths, shallowest first:
     // each line's path is its nearest shallower ancestor's joined with its
@@ -113,5 +115,6 @@ void TTreeDialog::SaveTree() {
         ancestors.push_back({d, path, true});
         if (std::fprintf(f, "%02d %s\n", d, path) < 0) failed = true;
     }
-    if (std::fclose(f) != 0 || failed) dos::unlink(name);  // no half-written tree
+    if (failed) std::fclose(f);
+    else dos::fcommit(f);
 }

@@ -286,6 +286,19 @@ TEST_F(HistoryStore, AnUnwritableFileLosesTheHistoriesSilently) {
     EXPECT_FALSE(exists(path('C', "GONE")));
 }
 
+TEST_F(HistoryStore, ASaveCutShortByAFullDiskKeepsThePreviousFile) {
+    std::string image(Size, '\0');
+    setSlot(image, 0, 0, "KEEP");
+    put(file(), image);
+    THistoryStore store;
+    store.loadHistory();
+    store.addLine(0, "new");
+    dos::faults::failWritesAfter(Size / 2);
+    store.saveHistory();
+    dos::faults::clear();
+    EXPECT_EQ(readFile(file()), image);
+}
+
 TEST_F(HistoryStore, TheBlockIsHeldForTheStoresLifeOnly) {
     const int before = memory::liveBlocks();
     {

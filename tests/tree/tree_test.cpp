@@ -123,6 +123,27 @@ TEST_F(TreeScan, WriteStoresDepthAndFullPathPerLineAndOpeningReadsItBack) {
     EXPECT_NE(std::find(afterRead.begin(), afterRead.end(), "  NEW"), afterRead.end());
 }
 
+TEST_F(TreeScan, AWriteCutShortByAFullDiskKeepsThePreviousFile) {
+    makeDir('D', "A/B");
+    auto write = [&] {
+        openTree([](owltest::DialogDriver& d, TTreeDialog&) {
+            d.Click(103);  // READ
+            d.Click(104);  // WRITE
+            d.Click(IDCANCEL);
+        });
+    };
+    write();
+    const std::string before = readFile(path('D', "VESMOR.DIR"));
+    ASSERT_FALSE(before.empty());
+    makeDir('D', "NEW");
+    dos::faults::failWritesAfter(10);
+    write();
+    dos::faults::clear();
+    EXPECT_EQ(readFile(path('D', "VESMOR.DIR")), before);
+    write();
+    EXPECT_NE(readFile(path('D', "VESMOR.DIR")).find("NEW"), std::string::npos);
+}
+
 TEST_F(TreeScan, PathsThatTheFileCannotHoldAreLeftOutWithTheirSubtrees) {
     // D:\ and 7 levels of 8 characters: 3 + 7 * 9 = 66; two more make 84.
     std::string rel;
