@@ -15,6 +15,9 @@ using sjis::operator""_sj;
 namespace {
 
 constexpr int NameSize = 82;
+// A target joined longer than a DOS path could only fail in DOS: it is an
+// entry left, never a failure of the whole walk.
+constexpr std::size_t TargetSize = dos::MaxPath + 1;
 // Reads of the copy buffer between two looks at Escape and the progress
 // shown in the caption: about a megabyte with the full buffer.
 constexpr unsigned ProgressReads = 16;
@@ -50,7 +53,10 @@ std::int16_t moveDirectory(TFileWindowWalker& w, const char* target) {
         const char* emptied = w.path[0] ? w.path : w.FullPath();
         return dos::rmdir(emptied) == dos::Ok ? 0 : 1;
     }
-    if (!target) return 1;
+    if (!target) {
+        w.NoteLeft(w.FullPath(), "");
+        return 1;
+    }
     const int e = dos::mkdir(target);
     return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
 }
@@ -73,7 +79,10 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
     char name[14];
     while (window.NextSelected(name)) {
         unsigned attr = 0;
-        if (dos::getfileattr(name, &attr) != dos::Ok) continue;  // vanished meanwhile
+        if (dos::getfileattr(name, &attr) != dos::Ok) {  // vanished meanwhile
+            walker.NoteLeft("", name);
+            continue;
+        }
         if (attr & dos::Directory) {
             // Into itself or below itself the walk would meet what it makes:
             // refused before anything is made.
@@ -86,6 +95,7 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
     }
     walker.FreeCopyBuffer();
     window.Refresh(FALSE);
+    ReportLeft(walker, mode == TFileWindowWalker::MoveFiles ? "Move File" : "Copy File");
 }
 
 }  // namespace
@@ -140,9 +150,12 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     std::strcpy(source, FullPath());
     char target[NameSize];
     // A target that would not fit is never cut: the entry fails.
-    bool fits = Join(target, destination, source, sizeof target);
+    bool fits = Join(target, destination, source, TargetSize);
     if (entry.attrib & dos::Directory) {
-        if (!fits) return 1;
+        if (!fits) {
+            NoteLeft(source, "");
+            return 1;
+        }
         const int e = dos::mkdir(target);
         return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
     }
@@ -159,6 +172,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     bool replacing = false;
     for (;;) {
         if (!fits) {
+            NoteLeft(source, "");
             dos::_lclose(from);
             return 0;
         }
@@ -205,7 +219,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
                 dos::_lclose(from);
                 return 0;
             }
-            fits = Join(target, destination, name, sizeof target);
+            fits = Join(target, destination, name, TargetSize);
             continue;
         }
         dos::_lclose(from);
@@ -274,7 +288,7 @@ std::int16_t TFileWindowWalker::MoveByCopy() {
     char source[NameSize];
     std::strcpy(source, FullPath());
     char target[NameSize];
-    const bool fits = Join(target, destination, source, sizeof target);
+    const bool fits = Join(target, destination, source, TargetSize);
     if (KeyDown(VK_ESCAPE)) return -1;
     window.ShowCaption(source);
     if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
@@ -295,12 +309,15 @@ std::int16_t TFileWindowWalker::MoveByRename() {
     std::strcpy(source, FullPath());
     window.ShowCaption(source);
     char target[NameSize];
-    bool fits = Join(target, destination, source, sizeof target);
+    bool fits = Join(target, destination, source, TargetSize);
     if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
     char name[NameSize];
     std::strcpy(name, source);
     for (;;) {
-        if (!fits) return 1;
+        if (!fits) {
+            NoteLeft(source, "");
+            return 1;
+        }
         if (dos::access(target, 0) != 0) return dos::rename(source, target) == dos::Ok ? 0 : 1;
         if (confirm == 1) {
             TFileExistDialog* ask = new TFileExistDialog(&WindowOf(*this), *this, "DIALOG_9");
@@ -322,7 +339,7 @@ std::int16_t TFileWindowWalker::MoveByRename() {
         }
         if (choice == TFileExistDialog::NewName) {
             if (RunLineInput(&WindowOf(*this), "File Move", NewNamePrompt().c_str(), name, 81, 2) != IDOK) return 0;
-            fits = Join(target, destination, name, sizeof target);
+            fits = Join(target, destination, name, TargetSize);
             continue;
         }
         return 0;

@@ -38,7 +38,10 @@ void TFileWindow::DeleteCommand(TMessage&) {
         while (NextSelected(name)) {
             unsigned attr = 0;
             // An entry that vanished meanwhile is passed over.
-            if (dos::getfileattr(name, &attr) != dos::Ok) continue;
+            if (dos::getfileattr(name, &attr) != dos::Ok) {
+                deleter.NoteLeft("", name);
+                continue;
+            }
             if (attr & dos::Directory) {
                 deleter.ResetAnswers(1);
                 if (AskOkCancel(HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
@@ -50,22 +53,30 @@ void TFileWindow::DeleteCommand(TMessage&) {
         }
     }
     Refresh(FALSE);
+    ReportLeft(deleter, Title().c_str());
 }
 
 std::int16_t TFileWindowWalker::DeleteEntry() {
     if (KeyDown(VK_ESCAPE)) return -1;
     const std::string p = FullPath();
-    if (p.empty()) return 0;
+    if (p.empty()) {
+        NoteLeft(path, entry.name);
+        return 0;
+    }
     // A file's attributes are those its search found; a directory's are
     // read again, as the walker's byte means nothing in the calls after a
     // directory's contents. An entry that cannot be read is left alone.
     unsigned attr = entry.attrib;
-    if ((attr & dos::Directory) && dos::getfileattr(p.c_str(), &attr) != dos::Ok) return 0;
+    if ((attr & dos::Directory) && dos::getfileattr(p.c_str(), &attr) != dos::Ok) {
+        NoteLeft(p.c_str(), "");
+        return 0;
+    }
     // Attributes already as they must be for DOS to remove the entry are
     // not set again.
     if (attr & dos::Directory) {
         if (attr != dos::Directory) dos::setfileattr(p.c_str(), dos::Directory);
         window.ShowCaption(p.c_str());
+        // One that stays holds what was kept or noted already.
         dos::rmdir(p.c_str());
         return 0;
     }
@@ -78,6 +89,6 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
     }
     if (attr != dos::Archive) dos::setfileattr(p.c_str(), dos::Archive);
     window.ShowCaption(p.c_str());
-    dos::unlink(p.c_str());
+    if (dos::unlink(p.c_str()) != dos::Ok) NoteLeft(p.c_str(), "");
     return 0;
 }

@@ -11,3 +11,8 @@ int AskOkCancel(HWND owner, const char* text, const char* title);
 
 // True while the key is held (GetKeyState negative).
 bool KeyDown(int vk);
+
+// After a command: when its walker left entries as they were (paths over 80
+// characters, unreadable directories, entries that vanished, entries that
+// could not be removed), one message says how many and names the first.
+void ReportLeft(TFileWindowWalker& walker, const char* title);

@@ -53,6 +53,15 @@ void TDirWalker::StripLast(char* path) {
     }
 }
 
+void TDirWalker::NoteLeft(const char* directory, const char* name) {
+    std::string left = directory;
+    if (!left.empty() && *name && !EndsWithChar(directory, ':') && !EndsWithChar(directory, '\\')) left += '\\';
+    left += name;
+    if (leftCount > 0 && left == lastLeft) return;
+    if (leftCount++ == 0) firstLeft = left;
+    lastLeft = std::move(left);
+}
+
 const char* TDirWalker::FullPath() {
     if (!Join(work, path, entry.name)) work[0] = '\0';
     return work;
@@ -76,9 +85,17 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
     const bool named = !(modeFlags & (PreOrder | PostOrder)) && mask.IsPlainName();
     // A directory whose search path would not fit holds nothing that can be
     // named, as one DOS cannot search.
-    if (!Join(work, path, named ? mask.pattern().c_str() : "*.*")) return 0;
+    if (!Join(work, path, named ? mask.pattern().c_str() : "*.*")) {
+        NoteLeft(path, "");
+        return 0;
+    }
     dos::find_t record;
-    if (dos::findfirst(work, attributeMask, &record) != dos::Ok) return 0;
+    if (const int e = dos::findfirst(work, attributeMask, &record)) {
+        // An empty root has no entries at all; any other failure is a
+        // directory whose contents stay unseen.
+        if (e != dos::NoMoreFiles && e != dos::FileNotFound) NoteLeft(path, "");
+        return 0;
+    }
     do {
         entry = record;
         const char* name = record.name;
@@ -91,7 +108,9 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
         char joined[PathSize];
         const bool fits = Join(joined, path, name);
 
-        if ((record.attrib & dos::Directory) && (modeFlags & (PreOrder | PostOrder))) {
+        const bool recursed = (record.attrib & dos::Directory) && (modeFlags & (PreOrder | PostOrder));
+        if (!fits && (picked || recursed) && !isDotEntry(name)) NoteLeft(path, name);
+        if (recursed) {
             if (isDotEntry(name) || !fits) continue;
             // Going back up restores the path exactly as it was, whatever its
             // form ("", "C:\", ...), where cutting its last component would not.

@@ -4,6 +4,7 @@
 // with its own TWildMask and the attribute mask; a hook, a member operation
 // of the walker's class or of a subclass, is called for each entry picked.
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "listing/wild_mask.h"
@@ -39,7 +40,7 @@ public:
     // Returns 1 when a hook or a nested walk stopped, 0 when the directory
     // was read to its end. An entry whose joined path would exceed 79
     // characters is passed over, and a directory that cannot be searched
-    // counts as empty.
+    // counts as empty; both are noted as left (NoteLeft).
     virtual std::int16_t WalkDirectory(Hook hook);
     // Returns the first nonzero result of a hook call for the start
     // directory itself, 1 when the walk below it was stopped, else 0.
@@ -59,6 +60,13 @@ public:
     // Cuts the last component: the last "\" at or after the second character
     // ends the text; without one the text ends after its first character.
     static void StripLast(char* path);
+
+    // Entries a walk (or its hooks) had to leave as they were: how many, and
+    // the path of the first, so that a command can say so when it ends.
+    void NoteLeft(const char* directory, const char* name);
+    std::int32_t leftCount = 0;
+    std::string firstLeft;
+    std::string lastLeft;  // noted once, however many steps meet it
 
     char path[PathSize] = {};
     char work[PathSize] = {};

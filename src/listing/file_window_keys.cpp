@@ -14,6 +14,9 @@
 #include "listing/open_file_entry.h"
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"
+#include "platform/text/sjis.h"
+
+using sjis::operator""_sj;
 
 namespace {
 
@@ -194,8 +197,14 @@ void TFileWindow::EnterEntry() {
         OpenFileEntry(*this, e);
         return;
     }
-    if (isDotName(e.name)) ChangeDirLocate(e.name, BaseName(curDir));
-    else ChangeDir(e.name);
+    if (isDotName(e.name)) {
+        ChangeDirLocate(e.name, BaseName(curDir));
+    } else if (ChangeDir(e.name) != 0 && std::strlen(curDir) + 1 + std::strlen(e.name) > dos::MaxPath) {
+        // DOS cannot name the directory, so it cannot be entered: said, not
+        // passed over as if the key had done nothing.
+        static const std::string tooDeep = "パスが 80 文字を超えるため入れません"_sj;
+        MessageBox(HWindow, tooDeep.c_str(), "Change Dir", MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void TFileWindow::SelectDriveKey(int vk) {

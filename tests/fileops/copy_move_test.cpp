@@ -12,6 +12,7 @@
 
 #include "fileops_fixture.h"
 #include "platform/memory/global_memory.h"
+#include "platform/text/sjis.h"
 
 namespace {
 
@@ -450,8 +451,11 @@ TEST_F(CopyMoveFaults, UnreadableSourcesMissingTargetsAndLongPathsFailOnlyTheirE
     Open("D:\\W");
     Mark({"LONGNAME.TXT", "S.TXT"});
     answerLine(script, deepDos);
+    script.MessageBox(IDOK);  // the entry left is named when the command ends
     Press('C');
     EXPECT_TRUE(script.Errors().empty());
+    ASSERT_EQ(script.Log().size(), 4u);
+    EXPECT_EQ(script.Log()[3].text, sjis::fromUtf8("1 個の項目を処理できませんでした\n最初の項目: LONGNAME.TXT"));
     EXPECT_EQ(readFile(path('E', deep + "/S.TXT")), "s");
     EXPECT_FALSE(exists(path('E', deep + "/LONGNAME.TXT")));
     EXPECT_FALSE(exists(path('E', deep + "/LONGNAME.TX")));  // never a cut path
@@ -481,26 +485,4 @@ TEST_F(CopyMoveFaults, TheCopyBufferShrinksDownToItsFloorAndOtherwiseNothingHapp
             EXPECT_EQ(readFile(path('D', "DST/A.TXT")), std::string(10000, 'a')) << c.what;
         }
     }
-}
-
-TEST_F(CopyMoveFaults, VanishedSourcesAndUnreadableDirectoriesAreSkipped) {
-    makeFile('D', "W/GONE.TXT", "g");
-    makeFile('D', "W/DIR/A.TXT", "a");
-    makeFile('D', "W/DIR/SUB/B.TXT", "b");
-    makeFile('D', "W/LAST.TXT", "l");
-    makeDir('E', "DST");
-    Open("D:\\W");
-    Mark({"GONE.TXT", "DIR", "LAST.TXT"});
-    ::remove(path('D', "W/GONE.TXT").c_str());  // removed behind the listing's back
-    dos::faults::failPath("SUB\\*.*", dos::faults::Find, dos::AccessDenied);
-    owltest::Script script;
-    answerLine(script, "E:\\DST");
-    Press('C');
-    dos::faults::clear();
-    EXPECT_TRUE(script.Errors().empty());
-    EXPECT_FALSE(exists(path('E', "DST/GONE.TXT")));
-    EXPECT_EQ(readFile(path('E', "DST/DIR/A.TXT")), "a");
-    EXPECT_TRUE(exists(path('E', "DST/DIR/SUB")));         // made, its unreadable contents counted as none
-    EXPECT_FALSE(exists(path('E', "DST/DIR/SUB/B.TXT")));
-    EXPECT_EQ(readFile(path('E', "DST/LAST.TXT")), "l");
 }

@@ -163,11 +163,14 @@ TEST_F(Delete, EscapeEndsEachNameAndARefusedDeleteIsPassedOver) {
     dos::faults::failPath("DIR\\B.TXT", dos::faults::Delete, dos::AccessDenied);
     script.MessageBox(IDOK);
     script.MessageBox(IDOK);
+    script.MessageBox(IDOK);
     Mark({"A.TXT", "DIR"});
     Press('D');
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_FALSE(exists(path('D', "W/A.TXT")));
-    EXPECT_TRUE(exists(path('D', "W/DIR/B.TXT")));   // refused, silently
+    EXPECT_TRUE(exists(path('D', "W/DIR/B.TXT")));   // refused, and said so at the end
+    ASSERT_EQ(script.Log().size(), 5u);
+    EXPECT_EQ(script.Log()[4].text, sjis::fromUtf8("1 個の項目を処理できませんでした\n最初の項目: DIR\\B.TXT"));
     EXPECT_FALSE(exists(path('D', "W/DIR/C.TXT")));  // the walk went on
     EXPECT_TRUE(exists(path('D', "W/DIR")));
 }
