@@ -4,11 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/dos/dos.h"
-#include "platform/text/sjis.h"
 
 namespace lha {
 namespace {
@@ -112,42 +110,20 @@ std::size_t HostFileInput::read(std::uint64_t offset, void* buffer, std::size_t 
 }
 
 ArchiveOutput::~ArchiveOutput() {
-    if (handle_ >= 0) dos::_lclose(handle_);
-    if (!tempHost_.empty()) ::unlink(tempHost_.c_str());
+    if (handle_ >= 0) dos::_lclose(handle_);  // never committed: nothing stays
 }
 
-bool ArchiveOutput::create(const std::string& archiveDosPath, const std::string& archiveHostPath) {
-    archiveHost_ = archiveHostPath;
-    std::size_t slash = sjis::findLast(archiveDosPath, '\\');
-    std::string dir = slash == std::string::npos ? std::string() : archiveDosPath.substr(0, slash + 1);
-    if (dir.empty() && archiveDosPath.size() >= 2 && archiveDosPath[1] == ':') dir = archiveDosPath.substr(0, 2);
-    // A temporary name that exists nowhere yet, in the same directory so
-    // that the final rename cannot cross file systems.
-    for (int n = 0; n < 1000; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~LH%d.$$$", n);
-        std::string dosPath = dir + name;
-        if (dos::access(dosPath.c_str(), 0) == 0) continue;
-        std::string host;
-        if (dos::hostPath(dosPath.c_str(), host) != 0) {
-            error_ = dos::lastError() ? dos::lastError() : dos::PathNotFound;
-            return ok_ = false;
-        }
-        struct stat st;
-        if (::lstat(host.c_str(), &st) == 0) continue;
-        handle_ = dos::_lcreat(dosPath.c_str(), 0);
-        if (handle_ == dos::HFILE_ERROR) {
-            handle_ = -1;
-            error_ = dos::lastError();
-            return ok_ = false;
-        }
-        tempDos_ = dosPath;
-        tempHost_ = host;
-        buf_.reserve(WriteBuffer);
-        return true;
+bool ArchiveOutput::create(const std::string& archiveDosPath) {
+    // A pending file: it takes the archive's name only when committed, and
+    // nothing of it stays when the command fails or the process dies.
+    handle_ = dos::_lcreatPending(archiveDosPath.c_str(), 0);
+    if (handle_ == dos::HFILE_ERROR) {
+        handle_ = -1;
+        error_ = dos::lastError();
+        return ok_ = false;
     }
-    error_ = dos::AccessDenied;
-    return ok_ = false;
+    buf_.reserve(WriteBuffer);
+    return true;
 }
 
 bool ArchiveOutput::flush() {
@@ -210,25 +186,20 @@ bool ArchiveOutput::rewind(std::uint64_t offset) {
 
 bool ArchiveOutput::commit() {
     if (!flush()) return false;
-    if (dos::_lclose(handle_) != 0) {
-        handle_ = -1;
-        error_ = dos::lastError();
+    // A member that was packed and then stored left bytes past the end; a
+    // write of nothing there ends the file.
+    if (written_ > pos_ && (dos::_llseek(handle_, static_cast<long>(pos_), SEEK_SET) != static_cast<long>(pos_) ||
+                            dos::_lwrite(handle_, "", 0) != 0)) {
+        error_ = dos::WriteFault;
         return ok_ = false;
     }
+    const bool synced = ::fsync(handle_) == 0;
+    const int committed = synced ? dos::commitFile(handle_) : dos::_lclose(handle_);
     handle_ = -1;
-    // A member that was packed and then stored left bytes past the end.
-    if (written_ > pos_ && ::truncate(tempHost_.c_str(), static_cast<off_t>(pos_)) != 0) {
-        error_ = dos::WriteFault;
+    if (!synced || committed != 0) {
+        error_ = synced ? dos::lastError() : dos::WriteFault;
         return ok_ = false;
     }
-    int fd = ::open(tempHost_.c_str(), O_RDONLY | O_CLOEXEC);
-    bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced || ::rename(tempHost_.c_str(), archiveHost_.c_str()) != 0) {
-        error_ = dos::WriteFault;
-        return ok_ = false;
-    }
-    tempHost_.clear();
     return true;
 }
 

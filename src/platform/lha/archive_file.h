@@ -48,14 +48,14 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// A new archive written under a temporary name in the archive's directory.
-// commit() renames it over the archive; without commit the temporary file
-// is removed and the archive stays as it was.
+// A new archive written as a pending file of the DOS layer. commit() puts it
+// in the archive's place; without commit nothing of it stays and the archive
+// stays as it was.
 class ArchiveOutput {
 public:
     ~ArchiveOutput();
     // `archiveDosPath` names the archive (which may not exist yet).
-    bool create(const std::string& archiveDosPath, const std::string& archiveHostPath);
+    bool create(const std::string& archiveDosPath);
 
     std::uint64_t position() const { return pos_; }
     bool write(const void* data, std::size_t n);
@@ -71,7 +71,6 @@ public:
 private:
     bool flush();
     int handle_ = -1;
-    std::string tempDos_, tempHost_, archiveHost_;
     std::vector<std::uint8_t> buf_;
     std::uint64_t bufAt_ = 0;  // file offset of buf_[0]
     std::uint64_t pos_ = 0;

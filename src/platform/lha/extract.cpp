@@ -21,6 +21,7 @@
 #include "platform/lha/archive_reader.h"
 #include "platform/lha/commands.h"
 #include "platform/lha/member_names.h"
+#include "platform/lha/progress.h"
 #include "platform/text/sjis.h"
 
 namespace lha {
@@ -174,6 +175,7 @@ bool enter(Names& names, const Dir& parent, const std::string& component, Dir& o
 struct Outcome {
     bool ok;
     std::string why;
+    bool stopped = false;  // by the progress procedure: the command ends
 };
 
 // Writes the member's data into `name` of `d` by way of a temporary file
@@ -196,7 +198,13 @@ Outcome writeMember(ByteInput& in, const MemberHeader& m, Names& names, const Di
     }
     if (fd < 0) return {false, "cannot create: " + std::string(std::strerror(errno))};
     bool writeFailed = false;
-    ExtractResult r = extractData(in, m, [&](const std::uint8_t* p, std::size_t n) {
+    ProgressMeter meter(displayPath(m), m.originalSize);
+    bool stopped = meter.stops();
+    ExtractResult r = stopped ? ExtractResult::WriteFailed : extractData(in, m, [&](const std::uint8_t* p, std::size_t n) {
+        if (meter.stops(n)) {
+            stopped = true;
+            return false;
+        }
         while (n > 0) {
             ssize_t k = ::write(fd, p, n);
             if (k < 0 && errno == EINTR) continue;
@@ -218,6 +226,7 @@ Outcome writeMember(ByteInput& in, const MemberHeader& m, Names& names, const Di
     if (::close(fd) != 0 && r == ExtractResult::Ok) r = ExtractResult::WriteFailed;
     if (r != ExtractResult::Ok) {
         ::unlinkat(d.fd, temp.c_str(), 0);
+        if (stopped) return {false, "stopped", true};
         switch (r) {
         case ExtractResult::CrcError: return {false, "CRC error"};
         case ExtractResult::Corrupt: return {false, "damaged data"};
@@ -408,6 +417,7 @@ int extractCommand(const CommandLine& c, std::string& report) {
         if (o.ok && m.symlink) o.why = "linked to " + displayText(m.linkTarget);
         report += shown + (o.ok && o.why.empty() ? "  extracted\n" : "  " + o.why + "\n");
         if (!o.ok) status = 1;
+        if (o.stopped) break;
     }
     for (const Names::Attributes& a : names.pendingAttributes) {
         Dir d;

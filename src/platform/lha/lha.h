@@ -31,3 +31,12 @@ bool LHAISARCHIVE(const char* dosPath);
 
 // Kept for the program's start-up call; the library has no background mode.
 std::uint16_t LHASETBACKGROUNDMODE(std::uint16_t mode);
+
+// Progress of "a", "e" and "x": the procedure, when set, is called as each
+// member starts and then about every 256 KB of it, with the member's name (as
+// the listing shows it) and how much of it is done in percent. A nonzero
+// answer stops the command at once: "a" leaves the archive as it was (2),
+// "e" and "x" leave no part of the member (1; members extracted before it
+// stay). The program sets it once; null (the start) calls nothing.
+using LHAPROGRESSPROC = int (*)(const char* member, int percent);
+void LHASETPROGRESS(LHAPROGRESSPROC proc);

@@ -18,6 +18,7 @@
 #include "platform/lha/crc16.h"
 #include "platform/lha/encoder.h"
 #include "platform/lha/member_names.h"
+#include "platform/lha/progress.h"
 #include "platform/text/sjis.h"
 
 namespace lha {
@@ -98,7 +99,7 @@ public:
     }
 
     bool write(const ArchiveContents& old, ByteInput* oldIn) {
-        if (!out_.create(archive_.dos, archive_.host)) return fail("cannot create the new archive: " + errorText(out_.error()));
+        if (!out_.create(archive_.dos)) return fail("cannot create the new archive: " + errorText(out_.error()));
         std::map<std::string, std::size_t> byKey;
         for (std::size_t i = 0; i < inputs_.size(); ++i) byKey[upperKey(inputs_[i].path)] = i;
         std::vector<bool> done(inputs_.size(), false);
@@ -234,11 +235,14 @@ private:
         std::vector<std::uint8_t> buf(Chunk);
         std::uint64_t at = 0;
         bool encoding = size > 0;
+        ProgressMeter meter(displayPath(pathHeader(in.path)), size);
+        if (meter.stops()) return fail(displayPath(pathHeader(in.path)) + "  stopped");
         while (at < size) {
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, size - at));
             if (file->read(at, buf.data(), n) != n) return fail(displayText(upperKey(in.path)) + "  read failed");
             crc.update(buf.data(), n);
             at += n;
+            if (meter.stops(n)) return fail(displayPath(pathHeader(in.path)) + "  stopped");
             if (encoding && !enc.write(buf.data(), n)) encoding = false;
         }
         if (!out_.ok()) return fail("cannot write the archive: " + errorText(out_.error()));
