@@ -59,6 +59,7 @@ DEFINE_RESPONSE_TABLE(TViewerWindow, TWindow)
     EV_MESSAGE(WM_CREATE, WMCreate),
     EV_MESSAGE(WM_SIZE, WMSize),
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
+    EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
     EV_MESSAGE(WM_MOUSEWHEEL, WMMouseWheel),
 END_RESPONSE_TABLE;
 
@@ -472,8 +473,10 @@ void TViewerWindow::Paint(HDC dc, bool, const RECT&) {
     RECT client;
     GetClientRect(this, &client);
     const std::uint32_t saved = topPos;
+    bool endInView = false;
     for (int r = 0; r < rows + 1; ++r) {
         const bool ended = FormatLine(topPos, line, capacity);
+        endInView = ended;
         LinesForward(1);
         // The whole row, so that nothing of a longer line drawn before a
         // sideways step stays behind.
@@ -494,6 +497,23 @@ void TViewerWindow::Paint(HDC dc, bool, const RECT&) {
     topPos = saved;
     delete[] line;
     UnlockText();
+    ShowPosition(endInView);
+}
+
+void TViewerWindow::ShowPosition(bool endInView) {
+    HWND client = GetParent(this);
+    if (!client || reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE)) != this || !IsStatusLineShown(this))
+        return;
+    const std::uint64_t percent =
+        endInView || fileSize == 0 ? 100 : std::min<std::uint64_t>(99, TopOffset() * 100 / fileSize);
+    // The line number is unknown (0) after a jump far ahead of what was read.
+    const std::string line = topLine > 0 ? std::to_string(topLine) + " 行目" : "- 行目";
+    SetStatusLineText(this, line + "  " + std::to_string(percent) + "%");
+}
+
+void TViewerWindow::WMMDIActivate(TMessage& msg) {
+    TWindow::WMMDIActivate(msg);
+    if (msg.WParam) InvalidateRect(this, nullptr, FALSE);
 }
 
 void TViewerWindow::WMKeyDown(TMessage& msg) {

@@ -100,9 +100,15 @@ public:
     void WMCreate(TMessage& msg);
     void WMSize(TMessage& msg);
     void WMKeyDown(TMessage& msg);
+    // Activation repaints, and the paint shows the position in the status line.
+    void WMMDIActivate(TMessage& msg);
     void WMMouseWheel(TMessage& msg);
 
 private:
+    // The line at the top and how far the file is read, in the frame's
+    // status line, when this viewer is the active window.
+    void ShowPosition(bool endInView);
+
     // Locks textBlock into text for the keys' scans.
     bool LockText();
     void UnlockText();
