@@ -160,8 +160,9 @@ void TArchiveWindow::Extract(const char* destination, Transfer how) {
     if (!chosen.empty()) {
         if (chosen.size() == 1) SetCaption(chosen.front().c_str());
         std::string report;
-        const bool whole = RunArchiver("e " + std::string(curDir) + " " + directoryWord(dest) + joinNames(chosen), &report);
-        if (!whole) failures.Add(curDir, report);
+        const bool whole =
+            RunArchiver("e " + std::string(curDir) + " " + directoryWord(dest) + joinNames(chosen), &report, this);
+        if (!whole && !ArchiverStopped()) failures.Add(curDir, report);
         if (how == Transfer::Move) {
             // Only what arrived whole leaves the archive.
             const std::vector<std::string> extracted = NamesDone(report);

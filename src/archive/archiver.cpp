@@ -1,5 +1,6 @@
 #include "archive/archiver.h"
 
+#include "fileops/file_command.h"
 #include "platform/lha/lha.h"
 #include "platform/text/sjis.h"
 
@@ -33,12 +34,32 @@ void forEachLine(const std::string& text, F f) {
 
 }  // namespace
 
-bool RunArchiver(const std::string& command, std::string* report) {
+namespace {
+
+TWindow* progressWindow = nullptr;
+bool stopped = false;
+
+int showProgress(const char* member, int percent) {
+    progressWindow->SetCaption((std::string(member) + " " + std::to_string(percent) + "%").c_str());
+    if (KeyDown(VK_ESCAPE)) stopped = true;
+    return stopped ? 1 : 0;
+}
+
+}  // namespace
+
+bool RunArchiver(const std::string& command, std::string* report, TWindow* progress) {
     std::string text;
+    stopped = false;
+    progressWindow = progress;
+    LHASETPROGRESS(progress ? showProgress : nullptr);
     const bool done = LHA(command.c_str(), text) == 0;
+    LHASETPROGRESS(nullptr);
+    progressWindow = nullptr;
     if (report) *report = std::move(text);
     return done;
 }
+
+bool ArchiverStopped() { return stopped; }
 
 std::vector<std::string> NamesDone(const std::string& report) {
     std::vector<std::string> names;

@@ -7,8 +7,14 @@
 #include "platform/owl/owl.h"
 
 // Runs the command; true when the archiver did all of its work. The report
-// (the listing, or what was done and what failed) arrives whole.
-bool RunArchiver(const std::string& command, std::string* report = nullptr);
+// (the listing, or what was done and what failed) arrives whole. With a
+// window, its caption shows the member being done and how far, and Escape
+// stops the command (the archive stays as it was, no member is left half
+// written).
+bool RunArchiver(const std::string& command, std::string* report = nullptr, TWindow* progress = nullptr);
+
+// True when the last command run with a progress window was stopped by Escape.
+bool ArchiverStopped();
 
 // The names a report says were extracted or deleted whole.
 std::vector<std::string> NamesDone(const std::string& report);

@@ -39,9 +39,12 @@ void TFileWindow::PackTo(const char* path) {
     TArchiverFailures failures;
     std::string line = start;
     std::vector<std::string> batch;
+    bool stopped = false;
     auto send = [&] {
         std::string report;
-        if (!RunArchiver(line, &report)) {
+        if (!RunArchiver(line, &report, this)) {
+            stopped = ArchiverStopped();
+            if (stopped) return;
             std::string names;
             for (const std::string& n : batch) names += (names.empty() ? "" : " ") + n;
             failures.Add(names, report);
@@ -51,13 +54,13 @@ void TFileWindow::PackTo(const char* path) {
     };
     char name[TFname::NameSize];
     ResetSelection();
-    while (NextSelected(name)) {
+    while (!stopped && NextSelected(name)) {
         line += " " + std::string(name);
         batch.push_back(name);
         SetCaption(name);
         if (static_cast<int>(batch.size()) >= NamesPerCommand) send();
     }
-    if (!batch.empty()) send();
+    if (!stopped && !batch.empty()) send();
     Refresh(FALSE);
     failures.Show(this, "Pack");
 }
@@ -72,7 +75,10 @@ void TFileWindow::UnpackCommand(TMessage&) {
     ResetSelection();
     while (NextSelected(name)) {
         std::string report;
-        if (!RunArchiver("x " + std::string(name) + " " + destination, &report)) failures.Add(name, report);
+        if (RunArchiver("x " + std::string(name) + " " + destination, &report, this)) continue;
+        if (ArchiverStopped()) break;
+        failures.Add(name, report);
     }
+    SetCaption(curDir);
     failures.Show(this, "Unpack");
 }
