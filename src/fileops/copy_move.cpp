@@ -69,6 +69,7 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
     std::uint16_t directoryFlags = TDirWalker::PreOrder;
     if (mode == TFileWindowWalker::MoveFiles) {
         directoryFlags = TDirWalker::PreOrder | TDirWalker::PostOrder;
+        walker.trackLinks = true;
         const bool otherDrive = destination[0] && destination[1] == ':' &&
                                 (static_cast<unsigned char>(destination[0]) & ~0x20u) - 64 !=
                                     static_cast<unsigned>(window.drive);
@@ -291,12 +292,19 @@ std::int16_t TFileWindowWalker::MoveByCopy() {
     const bool fits = Join(target, destination, source, TargetSize);
     if (KeyDown(VK_ESCAPE)) return -1;
     window.ShowCaption(source);
-    if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
+    if (entry.attrib & dos::Directory) {
+        // Inside a linked directory everything is the link's target: its
+        // directories are made at the destination but never removed. The
+        // link itself goes after its contents (rmdir removes a link).
+        if (belowLink && phase == 1) return 0;
+        return moveDirectory(*this, fits ? target : nullptr);
+    }
     bool copied = false;
     const std::int16_t r = CopyEntry(MoveFiles, &copied);
     if (r != 0) return -1;
-    // Only a copy written whole with the source's size lets the source go.
-    if (copied) {
+    // Only a copy written whole with the source's size lets the source go,
+    // and never a file of a link's target.
+    if (copied && !belowLink) {
         dos::setfileattr(source, dos::Archive);
         dos::unlink(source);
     }
@@ -304,6 +312,8 @@ std::int16_t TFileWindowWalker::MoveByCopy() {
 }
 
 std::int16_t TFileWindowWalker::MoveByRename() {
+    // Renaming would take the files out of the link's target.
+    if (belowLink) return MoveByCopy();
     if (KeyDown(VK_ESCAPE)) return -1;
     char source[NameSize];
     std::strcpy(source, FullPath());

@@ -72,8 +72,13 @@ bool TDirWalker::startFitsName() const {
 }
 
 std::int16_t TDirWalker::walkInto(Hook hook) {
-    if (!followLinks && dos::isLink(path)) return 0;
-    return WalkDirectory(hook);
+    const bool link = (!followLinks || trackLinks) && dos::isLink(path);
+    if (link && !followLinks) return 0;
+    const bool outer = belowLink;
+    belowLink = outer || link;
+    const std::int16_t r = WalkDirectory(hook);
+    belowLink = outer;
+    return r;
 }
 
 std::int16_t TDirWalker::WalkDirectory(Hook hook) {
@@ -159,7 +164,7 @@ std::int16_t TDirWalker::Run(Hook hook) {
         if (r != 0) return r;
         std::memcpy(path, start, sizeof path);
     }
-    const std::int16_t r = (!followLinks && dos::isLink(path)) ? 0 : WalkDirectory(hook);
+    const std::int16_t r = walkInto(hook);
     if (r != 0 || !(modeFlags & PostOrder)) return r;
     phase = 1;
     std::memcpy(entry.name, start, std::strlen(start) + 1);

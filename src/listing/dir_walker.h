@@ -79,12 +79,18 @@ public:
     // cleared: a delete clears it, so that it removes the link and never
     // what the link points to. The hooks are called for the link all the same.
     bool followLinks = true;
+    // Set by a move: belowLink then tells the hooks when the walk is inside
+    // a linked directory (a linked start included). What is there belongs to
+    // the link's target, which a move copies but never removes.
+    bool trackLinks = false;
+    bool belowLink = false;
 
 private:
     // The start-directory calls hand the start path to the hook as the
     // entry's name; it must fit the 13-byte name field.
     bool startFitsName() const;
-    // WalkDirectory one level down (path already names the directory).
+    // WalkDirectory one level down (path already names the directory), or
+    // of the start directory.
     std::int16_t walkInto(Hook hook);
 
     bool setupRefused_ = false;

@@ -226,7 +226,10 @@ std::int32_t TFileWindow::PageColumnOf(std::int32_t index) const {
     return (index / rows) / columns * columns;
 }
 
-void TFileWindow::UpdateRange() { Scroller->SetRange((count - 1) / rows + 1, 1); }
+// The range ends at the first column of the last page, so that the scroll
+// bar's far end shows the last column: a range of every column would let
+// the bar scroll the whole listing out of view.
+void TFileWindow::UpdateRange() { Scroller->SetRange(PageColumnOf(count > 0 ? count - 1 : 0), 1); }
 
 void TFileWindow::Refresh(BOOL erase) {
     SetCaption(curDir);

@@ -1,4 +1,5 @@
 // Cursor movement, paging and the scroller in whole columns.
+#include <climits>
 #include <string>
 
 #include "listing/file_window_fixture.h"
@@ -14,16 +15,28 @@ protected:
     }
 };
 
-TEST_F(FileWindowScroll, RangeCountsColumnsOfRows) {
+// The range ends at the first column of the last page: the bar's far end
+// shows the last column (a listing of three columns or fewer needs no
+// scrolling at all).
+TEST_F(FileWindowScroll, TheBarsFarEndShowsTheLastColumn) {
     struct Case {
         int count, rows;
         long range;
-    } cases[] = {{40, 20, 2}, {41, 20, 3}, {100, 20, 5}, {1, 20, 1}};
+    } cases[] = {{40, 20, 0}, {61, 20, 3}, {100, 20, 3}, {1, 20, 0}, {100, 1, 99}, {121, 20, 6}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " entries in " + std::to_string(c.rows) + " rows");
         TFileWindow* w = listing(c.count, c.rows, 3);
         grab(w);
         EXPECT_EQ(w->count, c.count);
-        EXPECT_EQ(w->Scroller->XRange, c.range) << c.count << " entries";
+        EXPECT_EQ(w->Scroller->XRange, c.range);
+        // Dragged all the way right, the last entry is in view and painted.
+        owltest::DragThumb(w, INT_MAX, true);
+        owltest::ProcessEvents();
+        EXPECT_EQ(w->FirstColumn(), c.range);
+        const owltest::Image img = grab(w);
+        const RECT last = cellOf(w, c.count - 1);
+        EXPECT_LT(last.left, 3 * 24 * charWidth);
+        EXPECT_GT(img.Count(last, RGB(255, 255, 0)), 0);
         w->ShutDownWindow();
         owltest::ProcessEvents();
         for (int i = 0; i < c.count; ++i) ::remove(path('D', "F" + std::to_string(1000 + i) + ".TXT").c_str());
@@ -51,8 +64,8 @@ TEST_F(FileWindowScroll, MovesAndPagesByWholePagesOfColumns) {
         {"Comma: top of the first visible column", 100, 77, 3, VK_OEM_COMMA, 60, 3},
         {"Period: last entry of the page", 100, 5, 0, VK_OEM_PERIOD, 59, 0},
         {"Period on the last, partly filled page", 100, 61, 3, VK_OEM_PERIOD, 99, 3},
-        // The scroll bar can page past the listing; the cursor stays on an entry.
-        {"Comma with the listing scrolled past its end", 100, 10, 5, VK_OEM_COMMA, 99, 5},
+        // Nothing scrolls past the last page.
+        {"Comma with the listing asked to scroll past its end", 100, 10, 5, VK_OEM_COMMA, 60, 3},
     };
     int made = 0;
     TFileWindow* w = nullptr;
@@ -185,7 +198,7 @@ TEST_F(FileWindowScroll, TheWheelScrollsByThePageOfColumns) {
         {-120, false, 3}, {-240, false, 9}, {120, false, 6},
         {-60, false, 6}, {-60, false, 9},  // two half notches make one
         {-120, true, 12}, {120, true, 9},   // tilted: right is on, left back
-        {-1200, false, 15}, {1200, false, 0},  // the range ends it, as on the bar
+        {-1200, false, 12}, {1200, false, 0},  // the range ends it, as on the bar
     };
     for (const Case& c : turns) {
         owltest::Wheel(w, c.angle, c.sideways);

@@ -87,7 +87,10 @@ int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct
     return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
 }
 
-unsigned fromStatus(std::string_view name, const struct stat& st, int stored) {
+// `st` is the followed status. A link's read-only bit is stored like its
+// other bits, never read from a mode: the host gives a link no mode of its
+// own, and the target's would make removing the link look refused.
+unsigned fromStatus(std::string_view name, const struct stat& st, int stored, bool link = false) {
     unsigned a = 0;
     if (S_ISDIR(st.st_mode)) {
         a |= Directory;
@@ -99,13 +102,29 @@ unsigned fromStatus(std::string_view name, const struct stat& st, int stored) {
     // directory's contents.
     bool dir = S_ISDIR(st.st_mode);
     if (stored >= 0) {
-        a |= static_cast<unsigned>(stored) & (dir ? Stored | ReadOnly : Stored);
+        a |= static_cast<unsigned>(stored) & (dir || link ? Stored | ReadOnly : Stored);
     } else {
         if (S_ISREG(st.st_mode)) a |= Archive;
         if (!name.empty() && name[0] == '.') a |= Hidden;
     }
-    if (!(st.st_mode & S_IWUSR) && !(dir && stored >= 0)) a |= ReadOnly;
+    if (!link && !(st.st_mode & S_IWUSR) && !(dir && stored >= 0)) a |= ReadOnly;
     return a;
+}
+
+std::string_view leafName(const std::string& hostPath) {
+    std::string_view name(hostPath);
+    std::size_t slash = hostPath.rfind('/');
+    if (slash != std::string::npos) name.remove_prefix(slash + 1);
+    return name;
+}
+
+// A link's stored bits: Linux keeps no user extended attributes on a link
+// (the call is refused), so they normally last for the run only.
+int linkBits(const std::string& hostPath, const struct stat& link) {
+    int o = overlayBits(link);
+    if (o >= 0 || attrState().refuseXattrs) return o;
+    char buf[32];
+    return parseStored(buf, ::lgetxattr(hostPath.c_str(), XattrName, buf, sizeof buf));
 }
 
 }  // namespace
@@ -113,10 +132,21 @@ unsigned fromStatus(std::string_view name, const struct stat& st, int stored) {
 bool isHiddenName(std::string_view hostName) { return !hostName.empty() && hostName[0] == '.'; }
 
 unsigned attributesOfPath(const std::string& hostPath, const struct stat& st) {
-    std::size_t slash = hostPath.rfind('/');
-    std::string_view name(hostPath);
-    if (slash != std::string::npos) name.remove_prefix(slash + 1);
-    return fromStatus(name, st, storedBits(hostPath.c_str(), st));
+    return fromStatus(leafName(hostPath), st, storedBits(hostPath.c_str(), st));
+}
+
+unsigned attributesOfLink(const std::string& hostPath, const struct stat& link,
+                          const struct stat* target) {
+    return fromStatus(leafName(hostPath), target ? *target : link, linkBits(hostPath, link), true);
+}
+
+unsigned attributesOf(const Resolved& r) {
+    struct stat st;
+    const bool followed = followedStatus(r, st);
+    if (r.statted && S_ISLNK(r.st.st_mode)) return attributesOfLink(r.hostPath, r.st, followed ? &st : nullptr);
+    // A root was not stat'ed.
+    if (!followed && ::lstat(r.hostPath.c_str(), &st) != 0) return 0;
+    return attributesOfPath(r.hostPath, st);
 }
 
 unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
@@ -195,15 +225,9 @@ int getfileattr(const char* path, unsigned* attr) {
     Resolved r;
     if (int e = resolve(path, Want::Existing, r)) return setError(e);
     struct stat st;
-    if (!followedStatus(r, st)) {
-        // A dangling link is seen as itself; a root was not stat'ed.
-        if (r.statted) {
-            st = r.st;
-        } else if (::lstat(r.hostPath.c_str(), &st) != 0) {
-            return setError(FileNotFound);
-        }
-    }
-    if (attr) *attr = attributesOfPath(r.hostPath, st);
+    if (!r.statted && !followedStatus(r, st) && ::lstat(r.hostPath.c_str(), &st) != 0)
+        return setError(FileNotFound);
+    if (attr) *attr = attributesOf(r);
     return Ok;
 }
 
@@ -212,15 +236,25 @@ int setfileattr(const char* path, unsigned attr) {
     if (int e = resolve(path, Want::Existing, r)) return setError(e);
     if (int f = faultFor(r.dosPath, faults::SetAttr)) return setError(f);
     if (r.parts.empty()) return setError(AccessDenied);  // a root has no attributes
+    // A link's attributes are its own, a dangling link's too: nothing here
+    // reaches what it points to.
+    const bool link = r.statted && S_ISLNK(r.st.st_mode);
     struct stat st;
-    if (!followedStatus(r, st)) return setError(FileNotFound);
+    if (!followedStatus(r, st)) {
+        if (!link) return setError(FileNotFound);
+        st = r.st;
+    }
     bool dir = S_ISDIR(st.st_mode);
     if ((attr & Volume) || ((attr & Directory) && !dir)) return setError(AccessDenied);
 
     unsigned bits = attr & Stored;
     unsigned fallback = (S_ISREG(st.st_mode) ? Archive : 0u)
                         | (isHiddenName(r.hostPath.substr(r.hostPath.rfind('/') + 1)) ? Hidden : 0u);
-    if (dir) {
+    if (link) {
+        // The host gives a link no mode of its own (chmod would change the
+        // target's): its read-only bit is stored with the others.
+        bits |= attr & ReadOnly;
+    } else if (dir) {
         bits |= attr & ReadOnly;
         if (!(st.st_mode & S_IWUSR)) fallback |= ReadOnly;
     } else {
@@ -229,16 +263,18 @@ int setfileattr(const char* path, unsigned attr) {
         if (want != mode && ::chmod(r.hostPath.c_str(), want) != 0) return setError(fromErrno(errno));
     }
     AttrState& s = attrState();
-    auto key = std::make_pair(st.st_dev, st.st_ino);
+    auto key = link ? std::make_pair(r.st.st_dev, r.st.st_ino) : std::make_pair(st.st_dev, st.st_ino);
     int rc = -1;
     if (!s.refuseXattrs) {
+        const char* p = r.hostPath.c_str();
         if (bits == fallback) {
-            rc = ::removexattr(r.hostPath.c_str(), XattrName);
+            rc = link ? ::lremovexattr(p, XattrName) : ::removexattr(p, XattrName);
             if (rc != 0 && errno == ENODATA) rc = 0;
         } else {
             char buf[16];
             int n = std::snprintf(buf, sizeof buf, "0x%x", bits);
-            rc = ::setxattr(r.hostPath.c_str(), XattrName, buf, static_cast<std::size_t>(n), 0);
+            const auto len = static_cast<std::size_t>(n);
+            rc = link ? ::lsetxattr(p, XattrName, buf, len, 0) : ::setxattr(p, XattrName, buf, len, 0);
         }
     }
     if (rc == 0) {
@@ -257,7 +293,9 @@ int access(const char* path, int mode) {
     if (mode & 2) {
         struct stat st;
         if (!followedStatus(r, st)) return setError(FileNotFound);
-        if (attributesOfPath(r.hostPath, st) & ReadOnly) return setError(AccessDenied);
+        // Through a link both the link's own read-only and the target's refuse.
+        if ((attributesOf(r) & ReadOnly) || (attributesOfPath(r.hostPath, st) & ReadOnly))
+            return setError(AccessDenied);
     }
     return Ok;
 }

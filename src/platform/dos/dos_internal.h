@@ -255,6 +255,13 @@ unsigned attributesOfPath(const std::string& hostPath, const struct stat& st);
 unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
                       const struct stat& st);
 bool isHiddenName(std::string_view hostName);
+// A symbolic link's own attributes, from its own status (lstat) and its
+// target's (null when it dangles). Nothing of the target's bits: reading and
+// setting a link's attributes never reaches what it points to.
+unsigned attributesOfLink(const std::string& hostPath, const struct stat& link,
+                          const struct stat* target);
+// The attributes of a resolved existing entry, a link's own for a link.
+unsigned attributesOf(const Resolved& r);
 
 // ---- handles -----------------------------------------------------------------------
 

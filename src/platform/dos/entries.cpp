@@ -93,7 +93,10 @@ int unlink(const char* path) {
         st = r.st;
     }
     if (S_ISDIR(st.st_mode)) return setError(AccessDenied);
-    if (!(st.st_mode & S_IWUSR)) return setError(AccessDenied);  // read-only
+    // A link is read-only by its own bit, never by its target's: removing
+    // the link leaves the target as it is.
+    const bool link = r.statted && S_ISLNK(r.st.st_mode);
+    if (link ? (attributesOf(r) & ReadOnly) : !(st.st_mode & S_IWUSR)) return setError(AccessDenied);
     // unlink never follows a link: a linked entry loses the link only.
     if (::unlinkat(r.atDir(), r.atName(), 0) != 0) return setError(fromErrno(errno));
     forget(r, false);

@@ -137,11 +137,18 @@ int next(Search& s, find_t* rec) {
         s.path.resize(s.dirLen);
         s.path.append(t.hostName(idx));
         const char* leaf = s.path.c_str() + s.dirLen;
-        struct stat st;
-        // Links are followed for listing; a dangling one is listed as itself.
-        if (::fstatat(s.dirfd, leaf, &st, 0) != 0 && ::fstatat(s.dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // vanished since the scan
-        unsigned attr = attributesAt(s.dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+        struct stat st, target;
+        if (::fstatat(s.dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished since the scan
+        unsigned attr;
+        if (S_ISLNK(st.st_mode)) {
+            // Links are followed for listing (a dangling one is listed as
+            // itself) but carry attributes of their own.
+            const bool followed = ::fstatat(s.dirfd, leaf, &target, 0) == 0;
+            attr = attributesOfLink(s.path, st, followed ? &target : nullptr);
+            if (followed) st = target;
+        } else {
+            attr = attributesAt(s.dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+        }
         if (!wanted(attr, s.mask)) continue;
         fill(rec, dosName, attr, st);
         if (e.flags & IsAlias) noteAlias(t, idx);

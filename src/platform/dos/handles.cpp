@@ -95,6 +95,11 @@ void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr, b
     }
 }
 
+// Writing through a link obeys the target's read-only and the link's own.
+bool linkReadOnly(const Resolved& r) {
+    return r.statted && S_ISLNK(r.st.st_mode) && (attributesOf(r) & ReadOnly);
+}
+
 }  // namespace
 
 int openExisting(const char* path, int flags, std::string& dosPath) {
@@ -105,7 +110,7 @@ int openExisting(const char* path, int flags, std::string& dosPath) {
     if (!followedStatus(r, st)) return -setError(FileNotFound);
     if (!S_ISREG(st.st_mode)) return -setError(AccessDenied);
     bool write = (flags & O_ACCMODE) != O_RDONLY;
-    if (write && !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);  // read-only file
+    if (write && (!(st.st_mode & S_IWUSR) || linkReadOnly(r))) return -setError(AccessDenied);  // read-only file
     int fd = openRegular(r, flags, st);
     if (fd < 0) return -setError(fromErrno(errno));
     registerHandle(fd, r.dosPath, st.st_mtim, write ? -1 : static_cast<long long>(st.st_size));
@@ -122,7 +127,7 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
     if (r.exists) {
         struct stat st;
         if (!followedStatus(r, st)) return -setError(FileNotFound);
-        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return -setError(AccessDenied);
+        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || linkReadOnly(r)) return -setError(AccessDenied);
         fd = openRegular(r, flags | O_TRUNC, st);
         if (fd < 0) return -setError(fromErrno(errno));
         mode = st.st_mode;

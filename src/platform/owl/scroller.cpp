@@ -1,6 +1,7 @@
 #include "platform/owl/scroller.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/owl/window.h"
 
@@ -35,8 +36,11 @@ void TScroller::SetPageSize() {
 
 void TScroller::SetSBarRange() {
     if (!Window || !Window->HWindow) return;
-    if (HasHSBar) SetScrollRange(Window, SB_HORZ, 0, static_cast<int>(std::max(0L, std::min(XRange, 32767L))), FALSE);
-    if (HasVSBar) SetScrollRange(Window, SB_VERT, 0, static_cast<int>(std::max(0L, std::min(YRange, 32767L))), FALSE);
+    // The whole range: a bar cut at 32767 could never reach the far end of
+    // a larger one (a listing of 100,000 entries in few rows).
+    auto bar = [](long range) { return static_cast<int>(std::clamp(range, 0L, static_cast<long>(INT_MAX))); };
+    if (HasHSBar) SetScrollRange(Window, SB_HORZ, 0, bar(XRange), FALSE);
+    if (HasVSBar) SetScrollRange(Window, SB_VERT, 0, bar(YRange), FALSE);
     updateBars();
 }
 

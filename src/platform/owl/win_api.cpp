@@ -358,7 +358,9 @@ void SetScrollRange(HWND w, int bar, int minPos, int maxPos, BOOL) {
     if (!b) return;
     QSignalBlocker block(b);
     b->setRange(minPos, std::max(minPos, maxPos));
-    b->setVisible(maxPos > minPos);
+    // An empty range disables the bar rather than hiding it: the client
+    // area, and with it the rows of a listing, keeps its size.
+    b->setEnabled(maxPos > minPos);
 }
 
 int SetScrollPos(HWND w, int bar, int pos, BOOL) {

@@ -157,7 +157,8 @@ enum : WPARAM { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTRO
 // a signed multiple of it (positive away from the user), the low word the MK_ state.
 constexpr int WHEEL_DELTA = 120;
 
-// Scroll bar codes (wParam of WM_HSCROLL / WM_VSCROLL; the position is lParam's low word).
+// Scroll bar codes (wParam of WM_HSCROLL / WM_VSCROLL). The position is the
+// whole lParam, not only its low word: a listing's range can pass 32767.
 enum : WPARAM {
     SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3,
     SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8,

@@ -404,16 +404,16 @@ QWidget* TWindow::CreateWidget(QWidget* parentWidget) {
             }
             int before = bar->value();
             if (code == SB_THUMBTRACK) {
-                TFramework::Dispatch(d->owner, msg, code, MAKELONG(static_cast<WORD>(bar->sliderPosition()), 0));
+                TFramework::Dispatch(d->owner, msg, code, static_cast<LPARAM>(bar->sliderPosition()));
                 return;  // the thumb follows the mouse; the window decides on release
             }
-            TFramework::Dispatch(d->owner, msg, code, MAKELONG(static_cast<WORD>(before), 0));
+            TFramework::Dispatch(d->owner, msg, code, static_cast<LPARAM>(before));
             TFramework::Dispatch(d->owner, msg, SB_ENDSCROLL, 0);
             if (TFramework::Alive(d->owner)) bar->setSliderPosition(bar->value());
         });
         QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [d, bar, msg] {
             int pos = bar->sliderPosition();
-            TFramework::Dispatch(d->owner, msg, SB_THUMBPOSITION, MAKELONG(static_cast<WORD>(pos), 0));
+            TFramework::Dispatch(d->owner, msg, SB_THUMBPOSITION, static_cast<LPARAM>(pos));
             TFramework::Dispatch(d->owner, msg, SB_ENDSCROLL, 0);
         });
     }
@@ -450,11 +450,11 @@ void TWindow::WMPaint(TMessage&) {
 }
 
 void TWindow::WMHScroll(TMessage& msg) {
-    if (Scroller) Scroller->HScroll(msg.WParam, static_cast<short>(msg.LPLo()));
+    if (Scroller) Scroller->HScroll(msg.WParam, static_cast<int>(msg.LParam));
 }
 
 void TWindow::WMVScroll(TMessage& msg) {
-    if (Scroller) Scroller->VScroll(msg.WParam, static_cast<short>(msg.LPLo()));
+    if (Scroller) Scroller->VScroll(msg.WParam, static_cast<int>(msg.LParam));
 }
 
 // A notch is a click on the scroll bar's arrow, sent as the bar sends it so

@@ -125,6 +125,69 @@ TEST_F(Attributes, ReadOnlyRules) {
     EXPECT_FALSE(exists(path('D', "RO2.TXT")));
 }
 
+// A link's attributes are its own: reading and setting them never reaches
+// what it points to. The host keeps no mode and no user extended attributes
+// on a link, so its bits last for the run; writing through it still obeys
+// the target's read-only.
+TEST_F(Attributes, ALinkHasItsOwnAttributes) {
+    const bool xattrs = xattrsWork();
+    const std::string target = makeFile('E', "target.txt", "precious");
+    const std::string tdir = makeDir('E', "tdir");
+    if (xattrs) {
+        ASSERT_EQ(0, ::setxattr(target.c_str(), "user.DOSATTRIB", "0x6", 3, 0));
+        ASSERT_EQ(0, ::setxattr(tdir.c_str(), "user.DOSATTRIB", "0x2", 3, 0));
+    }
+    ASSERT_EQ(0, ::chmod(target.c_str(), 0444));
+    ASSERT_EQ(0, ::symlink(target.c_str(), path('D', "link.txt").c_str()));
+    ASSERT_EQ(0, ::symlink(tdir.c_str(), path('D', "ldir").c_str()));
+    const std::string targetStored = stored(target), tdirStored = stored(tdir);
+    auto targetUntouched = [&](const char* after) {
+        struct stat st;
+        ASSERT_EQ(0, ::stat(target.c_str(), &st));
+        EXPECT_EQ(0444u, st.st_mode & 07777) << after;
+        EXPECT_EQ(targetStored, stored(target)) << after;
+        EXPECT_EQ(tdirStored, stored(tdir)) << after;
+        EXPECT_EQ("precious", readFile(target)) << after;
+    };
+
+    // As found: a link to a file is a plain archived file, a link to a
+    // directory a plain directory, whatever the targets carry.
+    EXPECT_EQ(dos::Archive, attr("D:\\LINK.TXT"));
+    EXPECT_EQ(dos::Directory, attr("D:\\LDIR"));
+    dos::find_t rec;
+    ASSERT_EQ(0, dos::findfirst("D:\\LINK.TXT", 0, &rec));
+    EXPECT_EQ(dos::Archive, rec.attrib);
+    ASSERT_EQ(0, dos::findfirst("D:\\LDIR", dos::Directory, &rec));
+    EXPECT_EQ(dos::Directory, rec.attrib);
+
+    struct Step {
+        const char* path;
+        unsigned set;
+    } steps[] = {
+        {"D:\\LINK.TXT", dos::Hidden | dos::System | dos::Archive},
+        {"D:\\LINK.TXT", dos::ReadOnly | dos::Archive},
+        {"D:\\LINK.TXT", dos::Archive},
+        {"D:\\LDIR", dos::Directory | dos::ReadOnly | dos::System},
+        {"D:\\LDIR", dos::Directory},
+    };
+    for (const Step& s : steps) {
+        ASSERT_EQ(0, dos::setfileattr(s.path, s.set)) << s.path << " " << s.set;
+        EXPECT_EQ(s.set, attr(s.path)) << s.path;
+        targetUntouched(s.path);
+    }
+    // The link's read-only keeps the link; writing through it obeys the target.
+    ASSERT_EQ(0, dos::setfileattr("D:\\LINK.TXT", dos::ReadOnly | dos::Archive));
+    EXPECT_EQ(dos::AccessDenied, dos::unlink("D:\\LINK.TXT"));
+    ASSERT_EQ(0, dos::setfileattr("D:\\LINK.TXT", dos::Archive));
+    EXPECT_EQ(dos::HFILE_ERROR, dos::_lopen("D:\\LINK.TXT", dos::OF_WRITE));
+    EXPECT_EQ(dos::AccessDenied, dos::lastError());
+    EXPECT_EQ(0, dos::unlink("D:\\LINK.TXT"));
+    EXPECT_EQ(0, dos::rmdir("D:\\LDIR"));
+    EXPECT_FALSE(exists(path('D', "link.txt")));
+    EXPECT_FALSE(exists(path('D', "ldir")));
+    targetUntouched("the links removed");
+}
+
 // DOS words to host time in a zone with daylight saving: the instant whose
 // local time the words give, found as mktime would find it, around both
 // changes of the clock and for words that name no day.

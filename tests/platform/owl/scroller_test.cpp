@@ -1,5 +1,6 @@
 // The scroller: position arithmetic, scroll bar messages (thumb applied on
 // release when tracking is off) and scrolled pixels.
+#include <climits>
 #include <vector>
 
 #include "support/owl_fixture.h"
@@ -70,6 +71,17 @@ TEST(Scroller, PositionStaysWithinItsRangeAndFollowsTheBarMessages) {
     EXPECT_EQ(s->XPos, 0);
     owltest::DragThumb(w, 2, true);
     EXPECT_EQ(s->XPos, 2);
+    delete w;
+}
+
+// A range wider than the 16-bit bars of old: the bar's far end is the
+// range's end.
+TEST(Scroller, TheBarReachesTheEndOfALargeRange) {
+    auto* w = ShowWindowObject(new TColumns, 3 * kUnit, 60);
+    w->Scroller->SetRange(100000, 0);
+    owltest::DragThumb(w, INT_MAX, true);
+    EXPECT_EQ(w->Scroller->XPos, 100000);
+    EXPECT_EQ(GetScrollPos(w, SB_HORZ), 100000);
     delete w;
 }
 
