@@ -112,6 +112,13 @@ QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr&
 void setKeyDown(int vk, bool down);
 void installInputFilter();
 
+// Posted messages (posted_messages.cpp): the receiver in the program's
+// thread, made with the application; delivery of the queue; and the call
+// that asks for delivery again once a running response has ended.
+void installPostedMessages();
+void deliverPostedMessages();
+void resumePostedMessages();
+
 // Raises the dispatch gate for a modal run (dialog or message box).
 struct TModalScope {
     int saved;
