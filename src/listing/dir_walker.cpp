@@ -64,6 +64,7 @@ bool TDirWalker::startFitsName() const {
 
 std::int16_t TDirWalker::walkInto(Hook hook) {
     if (!followLinks && dos::isLink(path)) return 0;
+    if (!MayEnter()) return 0;
     return WalkDirectory(hook);
 }
 

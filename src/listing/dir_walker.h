@@ -72,6 +72,12 @@ public:
     // what the link points to. The hooks are called for the link all the same.
     bool followLinks = true;
 
+protected:
+    // Asked before the walk goes down into the directory that path names
+    // (not the start directory); false passes over its contents. The hooks
+    // are called for the directory all the same.
+    virtual bool MayEnter() { return true; }
+
 private:
     // The start-directory calls hand the start path to the hook as the
     // entry's name; it must fit the 13-byte name field.

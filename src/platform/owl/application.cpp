@@ -179,6 +179,7 @@ bool TApplication::Start() {
 }
 
 void TApplication::Run() {
+    installRunEnd();
     if (!Start()) return;
     if (g_quitPosted) {
         Status = g_quitCode;

@@ -116,6 +116,12 @@ void installInputFilter();
 // thread, made with the application; delivery of the queue; and the call
 // that asks for delivery again once a running response has ended.
 void installPostedMessages();
+
+// The run's end by a signal or a logout (run_end.cpp):
+// installed by TApplication::Run; while it ends, GetKeyState reports Escape
+// held so that a running operation stops.
+void installRunEnd();
+bool runEnding();
 void deliverPostedMessages();
 void resumePostedMessages();
 

@@ -144,6 +144,7 @@ short GetKeyState(int vk) {
     if (!TFramework::CanDispatch() && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (vk <= 0 || vk > 255) return 0;
+    if (vk == VK_ESCAPE && runEnding()) return static_cast<short>(0x8000);
     short s = 0;
     if (g_keys[vk] & 0x80) s = static_cast<short>(0x8000 | s);
     if (g_keys[vk] & 0x01) s = static_cast<short>(s | 0x0001);
