@@ -22,35 +22,24 @@ using namespace detail;
 namespace {
 
 // A reaper thread waits for each program so that the program loop never
-// has to, and tells `ended`. When no thread can be had, the program is
-// collected (and `ended` told) by a later start instead.
-void reap(pid_t pid, std::function<void()> ended) {
-    struct Pending {
-        pid_t pid;
-        std::function<void()> ended;
-    };
+// has to. When no thread can be had, the program is collected by a later
+// start instead.
+void reap(pid_t pid) {
     static std::mutex lock;
-    static std::vector<Pending> pending;
+    static std::vector<pid_t> pending;
     {
         std::lock_guard<std::mutex> guard(lock);
-        for (auto it = pending.begin(); it != pending.end();) {
-            if (::waitpid(it->pid, nullptr, WNOHANG) == 0) {
-                ++it;
-                continue;
-            }
-            if (it->ended) it->ended();
-            it = pending.erase(it);
-        }
+        for (auto it = pending.begin(); it != pending.end();)
+            it = ::waitpid(*it, nullptr, WNOHANG) == 0 ? it + 1 : pending.erase(it);
     }
     try {
-        std::thread([pid, ended] {
+        std::thread([pid] {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
-            if (ended) ended();
         }).detach();
     } catch (...) {
         std::lock_guard<std::mutex> guard(lock);
-        pending.push_back({pid, std::move(ended)});
+        pending.push_back(pid);
     }
 }
 
@@ -86,7 +75,7 @@ bool plan(const char* line, Command& out) {
     return false;
 }
 
-int spawn(const Command& command, std::function<void()> ended) {
+int spawn(const Command& command) {
     if (command.argv.empty())
         return EINVAL;
     std::vector<char*> argv;
@@ -125,17 +114,15 @@ int spawn(const Command& command, std::function<void()> ended) {
     posix_spawnattr_destroy(&attr);
     if (error != 0)
         return error;
-    reap(pid, std::move(ended));
+    reap(pid);
     return 0;
 }
 
 }  // namespace exec
 
-unsigned exec::start(const char* line, std::function<void()> ended) {
-    Command command;
-    if (!plan(line, command) || spawn(command, std::move(ended)) != 0)
+unsigned WinExec(const char* line, unsigned show) {
+    exec::Command command;
+    if (!exec::plan(line, command) || exec::spawn(command) != 0)
         return 2;
     return 33;
 }
-
-unsigned WinExec(const char* line, unsigned show) { return exec::start(line, {}); }

@@ -84,10 +84,7 @@ LRESULT TFramework::Dispatch(TWindowsObject* w, UINT msg, WPARAM wp, LPARAM lp) 
 
 void TFramework::Leave() {
     --depth;
-    if (depth <= gate) {
-        FlushDeferredPaints();
-        resumePostedMessages();
-    }
+    if (depth <= gate) FlushDeferredPaints();
 }
 
 void TFramework::DeferPaint(TWindow* w) {
