@@ -77,6 +77,9 @@ void THistoryStore::loadHistory() {
             break;
         std::memcpy(slot(k, 0), record, ListSize);
         count[k] = static_cast<std::int16_t>(countLines(k));
+        // A list ends at its first empty slot; lines of a foreign file behind
+        // it would come back into the list once it grows over the gap.
+        std::memset(slot(k, count[k]), 0, (Slots - count[k]) * SlotSize);
     }
     std::fclose(file);
 }

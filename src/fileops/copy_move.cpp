@@ -48,9 +48,14 @@ bool isDirectory(const char* path) {
 
 // A directory entry of a move: made before its contents (phase 2), the
 // emptied source removed after them (phase 1).
+// A move never walks through a linked directory, which would take along
+// what the link points to, outside the selection: on the same drive the link
+// itself is renamed; on another, the link goes and an empty directory of its
+// name is made.
 std::int16_t moveDirectory(TFileWindowWalker& w, const char* target) {
     if (w.phase == 1) {
         const char* emptied = w.path[0] ? w.path : w.FullPath();
+        if (dos::access(emptied, 0) != 0) return 0;  // a link renamed whole
         return dos::rmdir(emptied) == dos::Ok ? 0 : 1;
     }
     if (!target) {

@@ -210,6 +210,11 @@ TEST_F(HistoryStore, AnEmptyLineEndsTheListAtTheNextStart) {
     EXPECT_EQ(next.count[5], 1);
     next.addLine(5, "C");  // takes the empty line's slot
     EXPECT_EQ(lines(next, 5), (std::vector<std::string>{"A", "C"}));
+    // B, no longer shown, does not come back once the list grows over it.
+    next.saveHistory();
+    THistoryStore third;
+    third.loadHistory();
+    EXPECT_EQ(lines(third, 5), (std::vector<std::string>{"A", "C"}));
 }
 
 TEST_F(HistoryStore, TheFileStaysInTheStartDirectory) {

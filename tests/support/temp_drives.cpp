@@ -40,8 +40,9 @@ TempDrivesScope::TempDrivesScope() {
         hadHome_ = true;
         oldHome_ = h;
     }
-    char tmpl[] = "/tmp/rukan-drives-XXXXXX";
-    const char* made = ::mkdtemp(tmpl);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/rukan-drives-XXXXXX";
+    const char* made = ::mkdtemp(&tmpl[0]);
     if (!made) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return;

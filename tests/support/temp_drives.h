@@ -1,5 +1,5 @@
 #pragma once
-// Temporary DOS drives for tests: a fresh RUKAN_HOME with drive C: (its
+// Temporary DOS drives for tests (under $TMPDIR, else /tmp): a fresh RUKAN_HOME with drive C: (its
 // drive_c, holding WINDOWS and WINDOWS\TEMP) and drives D: and E: on fresh
 // temporary folders. The current drive is C: at its root. Everything is
 // removed again, faults cleared and the DOS layer reset at the end.

@@ -145,8 +145,11 @@ bool applyName(MemberHeader& out, const std::string& baseName, const Extensions&
         if (!full.empty() && static_cast<unsigned char>(full.back()) != 0xFF) full += '\xFF';
     }
     full += name;
-    // Unix archivers store a symbolic link as "name|target".
-    std::size_t bar = findSingleByte(full, '|');
+    // Unix archivers store a symbolic link as a "-lhd-" entry named
+    // "name|target". In a member with data "|" is part of a file's name
+    // (Linux allows it), never a link.
+    const bool entryWithoutData = std::memcmp(out.methodId, "-lhd-", 5) == 0;
+    std::size_t bar = entryWithoutData ? findSingleByte(full, '|') : std::string::npos;
     if (bar != std::string::npos) {
         out.symlink = true;
         out.linkTarget = full.substr(bar + 1);

@@ -148,6 +148,9 @@ private:
         in.dos = static_cast<int>(dosPath.size()) <= dos::MaxPath ? dosPath : std::string();
         in.host = host;
         in.path = path;
+        const int claimed = claim(in, dosPath);
+        if (claimed == 0) return true;
+        if (claimed < 0) return fail(displayText(dosPath) + "  another file of this command has its name");
         in.mtime = st.st_mtime;
         unsigned attr = S_ISDIR(st.st_mode) ? dos::Directory : dos::Archive;
         if (!in.dos.empty()) dos::getfileattr(in.dos.c_str(), &attr);
@@ -179,11 +182,31 @@ private:
             std::string childDosName = dos::dosName(host, n);
             std::string childDos = in.dos.empty() || childDosName.empty() ? std::string()
                                    : in.dos + (in.dos.back() == '\\' ? "" : "\\") + childDosName;
-            std::vector<std::string> childPath = path;
+            std::vector<std::string> childPath = in.path;
             childPath.push_back(storedName(n, childDosName.empty() ? std::string("_") : childDosName));
             if (!collectEntry(childDos, childHost, childPath, cst, depth + 1)) return false;
         }
         return true;
+    }
+
+    // Names that differ in case only would be stored as one member, and all
+    // but one of the files left out: a later file whose name is taken is
+    // stored under its DOS name. 1: the name is the input's; 0: the same
+    // file again, taken once; -1: no name left.
+    int claim(Input& in, const std::string& dosPath) {
+        std::string key = upperKey(in.path);
+        auto taken = claimed_.find(key);
+        if (taken != claimed_.end()) {
+            if (taken->second == in.host) return 0;
+            std::string dosName = lastDosComponent(dosPath);
+            sjis::upperAscii(dosName);
+            if (dosPath.empty() || dosName.empty()) return -1;
+            in.path.back() = dosName;
+            key = upperKey(in.path);
+            if (claimed_.count(key)) return -1;
+        }
+        claimed_[key] = in.host;
+        return 1;
     }
 
     std::unique_ptr<ByteInput> openInput(const Input& in) {
@@ -272,6 +295,7 @@ private:
     const ArchivePath& archive_;
     std::string& report_;
     std::vector<Input> inputs_;
+    std::map<std::string, std::string> claimed_;  // member name (upper case) -> host path
     ArchiveOutput out_;
 };
 

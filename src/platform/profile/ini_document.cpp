@@ -156,8 +156,11 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     key = trim(key);
     // Anything that would read back as another line, another key or another
     // section is refused rather than written.
+    // A section name ending in the first byte of a double-byte character
+    // would take its closing "]" as the second byte.
+    const std::string header = std::string(section) + "]";
     if (section.empty() || key.empty() || hasLineBreak(section) || hasLineBreak(key)
-        || hasLineBreak(value) || sjis::findFirst(section, ']') != std::string_view::npos
+        || hasLineBreak(value) || sjis::findFirst(header, ']') != section.size()
         || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
         return false;
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -410,3 +412,23 @@ TEST_F(LhaCommands, DestinationWordsAsTheProgramFormatsThem) {
 }
 
 }  // namespace
+
+TEST_F(LhaCommands, NamesDifferingOnlyInCaseAreEachStored) {
+    makeFile('C', "WORK/case.txt", "lower");
+    makeFile('C', "WORK/CASE.TXT", "upper");
+    makeFile('C', "WORK/SUB/a.txt", "sub lower");
+    makeFile('C', "WORK/SUB/A.TXT", "sub upper");
+    ASSERT_EQ(dos::chdir("C:\\WORK"), 0);
+    std::string names;
+    dos::find_t f;
+    for (int r = dos::findfirst("*.*", 0x37, &f); r == 0; r = dos::findnext(&f))
+        if (f.name[0] != '.') names += std::string(" ") + f.name;
+    char out[2000];
+    // Named twice, a file is taken once.
+    ASSERT_EQ(LHA(("a C:\\C.LZH" + names + " CASE.TXT").c_str(), out, sizeof out), 0) << out;
+    ASSERT_EQ(LHA("x C:\\C.LZH D:\\X\\", out, sizeof out), 0) << out;
+    std::multiset<std::string> got;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path('D', "X")))
+        if (e.is_regular_file()) got.insert(hostFile(e.path().string()));
+    EXPECT_EQ(got, (std::multiset<std::string>{"lower", "upper", "sub lower", "sub upper"}));
+}

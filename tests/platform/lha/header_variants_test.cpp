@@ -112,7 +112,9 @@ TEST(HeaderVariants, NamesCommentsAndLinks) {
         EXPECT_EQ(h.path, c.path);
         EXPECT_EQ(h.symlink, c.symlink);
         EXPECT_EQ(h.linkTarget, c.target);
-        if (c.symlink) EXPECT_FALSE(h.isDirectory());
+        if (c.symlink) {
+            EXPECT_FALSE(h.isDirectory());
+        }
     }
 }
 

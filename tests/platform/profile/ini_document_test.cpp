@@ -120,7 +120,7 @@ TEST(IniDocument, RefusesWhatWouldReadBackAsOtherLines) {
     const struct { std::string section, key, value; } cases[] = {
         {"A", "k", "v\r\n[B]"}, {"A", "k", "v\nx=1"}, {"A", "k\r\nx", "v"}, {"A]", "k", "v"},
         {"A", "k=j", "v"},      {"A", "[k", "v"},     {"A", ";k", "v"},     {"", "k", "v"},
-        {"A", " ", "v"},
+        {"A", " ", "v"},        {"A\x95", "k", "v"},  // would read as the section "A\x95]"
     };
     for (const auto& c : cases) {
         IniDocument doc(before);

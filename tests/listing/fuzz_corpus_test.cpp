@@ -1,0 +1,8 @@
+// The fuzz targets' corpora as regression tests (see support/fuzz_corpus.h).
+#include <gtest/gtest.h>
+
+#include "support/fuzz_corpus.h"
+
+void fuzzWildMask(const std::uint8_t* data, std::size_t size);
+
+TEST(FuzzCorpus, WildMask) { RunFuzzCorpus(__FILE__, {"fuzz/wildmask"}, fuzzWildMask); }

@@ -1,0 +1,3 @@
+OTHER
+FUZZ
+echo $(x);rm > "C:\A B.TXT"
