@@ -49,19 +49,23 @@ const char* const ViewCaption = "View";
 
 // ---- extracting copies ------------------------------------------------------
 
-std::string TArchiveWindow::ExtractCopy(const char* name, const char* caption) {
-    if (copiesDirectory.empty()) copiesDirectory = MakeWorkDirectory(tempDir);
+std::string TArchiveWindow::ExtractInto(const std::string& directory, const char* name, const char* caption) {
     TArchiverFailures failures;
     std::string report;
-    if (copiesDirectory.empty()) {
+    if (directory.empty()) {
         failures.Add(tempDir, "作業ディレクトリを作れません"_sj);
-    } else if (RunArchiver("e " + std::string(curDir) + " " + directoryWord(copiesDirectory) + " " + name, &report)) {
-        return JoinedPath(copiesDirectory, name);
+    } else if (RunArchiver("e " + std::string(curDir) + " " + directoryWord(directory) + " " + name, &report)) {
+        return JoinedPath(directory, name);
     } else {
         failures.Add(name, report);
     }
     failures.Show(this, caption);
     return "";
+}
+
+std::string TArchiveWindow::ExtractCopy(const char* name, const char* caption) {
+    if (copiesDirectory.empty()) copiesDirectory = MakeWorkDirectory(tempDir);
+    return ExtractInto(copiesDirectory, name, caption);
 }
 
 void TArchiveWindow::ViewFile(const char* name) {
@@ -101,18 +105,9 @@ void TArchiveWindow::EnterMember() {
         // An archive in the archive: its copy gets a directory of its own,
         // which the new window removes when it closes.
         const std::string directory = MakeWorkDirectory(tempDir);
-        TArchiverFailures failures;
-        std::string report;
-        if (directory.empty()) {
-            failures.Add(tempDir, "作業ディレクトリを作れません"_sj);
-        } else if (RunArchiver("e " + std::string(curDir) + " " + directoryWord(directory) + " " + name, &report)) {
-            OpenArchiveWindow(*this, JoinedPath(directory, name).c_str(), directory);
-            return;
-        } else {
-            failures.Add(name, report);
-            RemoveWorkDirectory(directory);
-        }
-        failures.Show(this, ViewCaption);
+        const std::string copy = ExtractInto(directory, name, ViewCaption);
+        if (!copy.empty()) OpenArchiveWindow(*this, copy.c_str(), directory);
+        else if (!directory.empty()) RemoveWorkDirectory(directory);
         return;
     }
     ViewFile(name);

@@ -55,9 +55,12 @@ private:
     enum class Transfer { Copy, Move };
     void Extract(const char* destination, Transfer how);
     void EnterMember();
-    // Extracts a member into a directory of this window's own under the
-    // work directory (made on first use); the copy's DOS path, or "" after
-    // a failure the user has been told of.
+    // Extracts a member into a directory; the copy's DOS path, or "" after
+    // a failure the user has been told of (an empty directory is one that
+    // could not be made).
+    std::string ExtractInto(const std::string& directory, const char* name, const char* caption);
+    // ExtractInto this window's own directory under the work directory,
+    // made on first use.
     std::string ExtractCopy(const char* name, const char* caption);
 
     std::vector<TArchiveMember> members;
