@@ -47,6 +47,13 @@ protected:
         EXPECT_NE(archiveWindow, nullptr);
         return *archiveWindow;
     }
+    // The next line input answered with text and OK.
+    static void Answer(owltest::Script& s, const std::string& text) {
+        s.Dialog([text](owltest::DialogDriver& d) {
+            d.SetText(ID_INPUT, text.c_str());
+            d.Click(IDOK);
+        });
+    }
     // A key of the archive window.
     void PressInArchive(int vk, bool shift = false, bool ctrl = false) {
         owltest::PressKey(archiveWindow, vk, shift, ctrl);

@@ -164,10 +164,7 @@ TEST_F(ArchiveWindowTest, CopyAndMoveWithEachAnswer) {
         OpenArchive("D:\\W", "ARC.LZH");
         archiveWindow->cursor = MemberIndex("B.TXT");
         owltest::Script script;
-        script.Dialog([](owltest::DialogDriver& d) {
-            d.SetText(ID_INPUT, "E:\\OUT");
-            d.Click(IDOK);
-        });
+        Answer(script, "E:\\OUT");
         if (c.answer) script.DialogButton(c.answer, c.shift);
         PressInArchive(c.move ? 'M' : 'C');
         EXPECT_TRUE(script.Errors().empty());
@@ -197,10 +194,7 @@ TEST_F(ArchiveWindowTest, ShiftAppliesTheAnswerToEveryLaterConflict) {
         OpenArchive("D:\\W", "ARC.LZH");
         MarkMembers({"A.TXT", "B.TXT", "C.TXT"});
         owltest::Script script;
-        script.Dialog([](owltest::DialogDriver& d) {
-            d.SetText(ID_INPUT, "E:\\OUT");
-            d.Click(IDOK);
-        });
+        Answer(script, "E:\\OUT");
         script.DialogButton(c.answer, true);
         PressInArchive('C');
         EXPECT_EQ(script.Log().size(), 2u);  // one question for all three
@@ -234,10 +228,7 @@ TEST_F(ArchiveWindowTest, AMemberThatDoesNotArriveWholeStaysInTheArchiveAndIsNam
     OpenArchive("D:\\W", "ARC.LZH");
     MarkMembers({"A.TXT", "B.TXT", "C.TXT"});
     owltest::Script script;
-    script.Dialog([](owltest::DialogDriver& d) {
-        d.SetText(ID_INPUT, "E:\\OUT");
-        d.Click(IDOK);
-    });
+    Answer(script, "E:\\OUT");
     script.MessageBox(IDOK);
     PressInArchive('M');
     ASSERT_EQ(script.Log().size(), 2u);

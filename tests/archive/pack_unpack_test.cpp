@@ -17,12 +17,6 @@ protected:
     void MarkFiles(int n) {
         for (int i = 1; i <= n; ++i) Mark({("F" + std::to_string(i) + ".TXT").c_str()});
     }
-    static void Answer(owltest::Script& s, const std::string& text) {
-        s.Dialog([text](owltest::DialogDriver& d) {
-            d.SetText(ID_INPUT, text.c_str());
-            d.Click(IDOK);
-        });
-    }
     // A history's line, 0 the newest.
     static std::string HistoryLine(int list, int back) {
         THistoryStore& h = historyStore();
