@@ -1,6 +1,7 @@
 // The Font command: a face from the FONT LIST dialog becomes the display
 // font of the whole program until the end of the run (the FONT setting is
-// left alone), and the window that ran it lays itself out again at once.
+// left alone), and the window that ran it reads its directory again (marks
+// go, new files appear) and lays itself out again at once.
 #include "app/display_font.h"
 #include "app/font_list_dialog.h"
 #include "listing/file_window.h"
@@ -14,7 +15,7 @@ void TFileWindow::FontCommand(TMessage&) {
     // Other windows take the new cell size when they next paint; their
     // layout waits for their own next Layout.
     Scroller->SetUnits(charWidth * colWidth, lineHeight);
-    InvalidateRect(this, nullptr, TRUE);
+    Refresh(TRUE);
     Layout();
     Scroller->ScrollTo(0, 0);
 }

@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "app/settings.h"
+#include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "platform/profile/profile.h"
 
 DEFINE_RESPONSE_TABLE(TMainFrame, TMDIFrame)
     EV_MESSAGE(WM_CREATE, WMCreate),
     EV_MESSAGE(WM_ACTIVATE, WMActivate),
+    EV_MESSAGE(WM_CAPTUREENDED, WMCaptureEnded),
 END_RESPONSE_TABLE;
 
 TMainFrame::TMainFrame(const char* title) : TMDIFrame(title, "COMMANDS") {

@@ -15,6 +15,9 @@ public:
 
     // The directory of the command-line capture files, read once here.
     char tempDir[TempDirSize] = {};
+    // Run lines ending in ">" whose command has not ended yet: their capture
+    // is still being written, and activation leaves it alone.
+    int capturesRunning = 0;
 
     bool CanClose() override;
     void GetWindowClass(WNDCLASS& wc) override;
@@ -23,6 +26,8 @@ public:
     TWindowsObject* CreateChild() override;
 
     void WMCreate(TMessage& msg);
-    // Activation shows captured command output (src/fileops/run_command.cpp).
+    // Activation, and the end of a captured command, show captured command
+    // output (src/fileops/run_command.cpp).
     void WMActivate(TMessage& msg);
+    void WMCaptureEnded(TMessage& msg);
 };

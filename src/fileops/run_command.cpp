@@ -83,11 +83,20 @@ void TFileWindow::RunCommand(TMessage&) {
     const std::string command = std::string(line) + capture;
     std::fputs(command.c_str(), file);
     std::fclose(file);
-    WinExec(batch, SW_SHOWNORMAL);
+    // The capture is shown when its command has ended: an activation while
+    // it runs (a window manager activates the frame as soon as the dialog
+    // closes) would show a file still empty or half written.
+    auto* frame = dynamic_cast<TMainFrame*>(Parent);
+    if (!frame) {
+        WinExec(batch, SW_SHOWNORMAL);
+        return;
+    }
+    if (WinExecNotify(batch, SW_SHOWNORMAL, frame, WM_CAPTUREENDED) > 31) ++frame->capturesRunning;
 }
 
 void CheckCapturedOutput(TMainFrame* frame) {
     char capture[PathBuffer], batch[PathBuffer];
+    if (frame->capturesRunning > 0) return;
     if (!CaptureFile(frame->tempDir, "stdout.tmp", capture) || dos::access(capture, 0) != dos::Ok) return;
     GlobalCompact(TViewerWindow::BlockSize);
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize))
@@ -98,6 +107,11 @@ void CheckCapturedOutput(TMainFrame* frame) {
 void TMainFrame::WMActivate(TMessage& msg) {
     if (msg.WParam) CheckCapturedOutput(this);
     TMDIFrame::WMActivate(msg);
+}
+
+void TMainFrame::WMCaptureEnded(TMessage&) {
+    if (capturesRunning > 0) --capturesRunning;
+    CheckCapturedOutput(this);
 }
 
 void SeedCaptureDirectory() {

@@ -2,10 +2,16 @@
 // Starting other programs: the Run line (TFileWindow::RunCommand, with the
 // capture of a line ending in ">"), the editor, the program associated with
 // an extension in WIN.INI, and the captured output shown when the frame is
-// next activated. Launching never waits and never reports a failure.
+// next activated or, for a capture, when its command has ended. Launching
+// never waits and never reports a failure.
 #include <string>
 
+#include "platform/owl/windef.h"
+
 class TMainFrame;
+
+// Posted to the frame when the command of a Run line ending in ">" has ended.
+constexpr UINT WM_CAPTUREENDED = WM_USER + 100;
 
 // The text after the first "." of a name, or "" when it has none.
 const char* ExtensionOf(const char* name);
@@ -27,7 +33,7 @@ bool LaunchAssociated(const char* extension, const char* name);
 bool CaptureFile(const char* directory, const char* name, char* path);
 
 // Shows "stdout.tmp" of the frame's tempDir in a temporary viewer, when it
-// exists, and removes "stdout.bat".
+// exists and no captured command is still writing it, and removes "stdout.bat".
 void CheckCapturedOutput(TMainFrame* frame);
 
 // A first start (no rukan.ini in the Windows directory) points "TEMP" at

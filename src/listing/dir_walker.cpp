@@ -71,9 +71,11 @@ bool TDirWalker::startFitsName() const {
     return std::strlen(path) < sizeof entry.name;
 }
 
-std::int16_t TDirWalker::walkInto(Hook hook) {
+std::int16_t TDirWalker::walkInto(Hook hook, bool start) {
     const bool link = (!followLinks || trackLinks) && dos::isLink(path);
     if (link && !followLinks) return 0;
+    // The start directory is the caller's to vet.
+    if (!start && !MayEnter()) return 0;
     const bool outer = belowLink;
     belowLink = outer || link;
     const std::int16_t r = WalkDirectory(hook);
@@ -164,7 +166,7 @@ std::int16_t TDirWalker::Run(Hook hook) {
         if (r != 0) return r;
         std::memcpy(path, start, sizeof path);
     }
-    const std::int16_t r = walkInto(hook);
+    const std::int16_t r = walkInto(hook, true);
     if (r != 0 || !(modeFlags & PostOrder)) return r;
     phase = 1;
     std::memcpy(entry.name, start, std::strlen(start) + 1);

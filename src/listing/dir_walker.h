@@ -85,13 +85,19 @@ public:
     bool trackLinks = false;
     bool belowLink = false;
 
+protected:
+    // Asked before the walk goes down into the directory that path names
+    // (not the start directory); false passes over its contents. The hooks
+    // are called for the directory all the same.
+    virtual bool MayEnter() { return true; }
+
 private:
     // The start-directory calls hand the start path to the hook as the
     // entry's name; it must fit the 13-byte name field.
     bool startFitsName() const;
     // WalkDirectory one level down (path already names the directory), or
     // of the start directory.
-    std::int16_t walkInto(Hook hook);
+    std::int16_t walkInto(Hook hook, bool start = false);
 
     bool setupRefused_ = false;
 };

@@ -6,6 +6,8 @@
 // its leading spaces / 2, its parent the nearest shallower line above it, and
 // its full path is rebuilt from those ancestors on demand.
 #include <cstdint>
+#include <set>
+#include <utility>
 
 #include "dialogs/centered_dialog.h"
 #include "listing/dir_walker.h"
@@ -15,6 +17,9 @@ public:
     static constexpr int WorkSize = 82;   // a path of 81 characters and its NUL
     static constexpr int LineSize = 160;  // 2 x depth spaces and a name
     static constexpr int ResultSize = 81; // the caller's buffer (a file window's workText)
+    // The most lines the list takes, as many as a list box's 16-bit index
+    // reaches: a walk of a whole system ends there, in bounded memory.
+    static constexpr int MaxLines = 32767;
 
     // result: the caller's 81-byte buffer that receives the chosen path on
     // OK, a first byte 0 on Cancel and 1 on Log Disk.
@@ -37,8 +42,12 @@ public:
     // Fills the empty list from the drive's tree file, or by a walk when
     // there is no usable file.
     void LoadTree();
-    // Writes the whole list to the drive's tree file.
+    // Writes the whole list to the drive's tree file; when it cannot be
+    // written, the drive keeps the list in memory for the rest of the run.
     void SaveTree();
+    // A walk that has read `directories` directories and is in `path`:
+    // a walk that takes long shows the dialog with its progress in the caption.
+    void ShowScanProgress(int directories, const char* path);
     // Rewrites buffer (WorkSize bytes, holding line i's name without its
     // spaces) into line i's full path; null (buffer "") when it would not fit.
     const char* LinePath(int i, int depth, char* buffer);
@@ -51,6 +60,8 @@ public:
     char* result;
 
 private:
+    // The list, kept for the drive of that letter for the rest of the run.
+    void KeepTree(char drive);
     // "%c:\" of the current drive in the work buffer, added as the root line.
     void AddRootLine();
     // The walk of the whole drive below the root line.
@@ -60,15 +71,28 @@ private:
 // Number of leading spaces / 2.
 int LineDepth(const char* text);
 
-// The walker that fills a tree dialog's list; its hook is AddDirectoryLine.
+// The walker that fills a tree dialog's list; its hook is AddDirectoryLine,
+// which stops the walk on Escape and when the list is full.
 class TTreeCollector : public TDirWalker {
 public:
     explicit TTreeCollector(TTreeDialog& dialog);
     ~TTreeCollector() override = default;
 
     std::int16_t AddDirectoryLine();
+    // The walk starts in path: it counts as entered.
+    void EnterStart();
 
     TTreeDialog& dialog;
+
+protected:
+    // Each host directory is entered once, however many links lead to it, so
+    // a link into a loop ends there; a pseudo file system is never entered.
+    // Such a directory keeps its line, without the lines below it.
+    bool MayEnter() override;
+
+private:
+    std::set<std::pair<std::uint64_t, std::uint64_t>> entered_;
+    int directories_ = 0;
 };
 
 // "%c:\vesmor.dir" of the current drive.

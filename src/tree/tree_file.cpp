@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ bool readLine(std::FILE* f, std::string& line, std::size_t limit, bool& tooLong)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The lists of drives whose tree file could not be written (the root of the
+// host's "/" is not the user's to write), by drive letter, for the run.
+std::map<char, std::vector<std::string>>& keptTrees() {
+    static std::map<char, std::vector<std::string>> trees;
+    return trees;
+}
+
 // "DD " and at least one character of path.
 bool wellFormed(const std::string& line) {
     return line.size() >= 4 && isDigit(line[0]) && isDigit(line[1]) && line[2] == ' ';
@@ -47,6 +55,11 @@ bool wellFormed(const std::string& line) {
 void TTreeDialog::LoadTree() {
     char name[16];
     TreeFileName(name);
+    const auto kept = keptTrees().find(name[0]);
+    if (kept != keptTrees().end()) {
+        for (const std::string& line : kept->second) list->AddString(line.c_str());
+        return;
+    }
     std::FILE* f = dos::fopen(name, "r");
     std::string line;
     bool tooLong = false;
@@ -79,7 +92,10 @@ void TTreeDialog::SaveTree() {
     // A pending file: the tree file on disk is the old one or the new one,
     // never half of it, whatever stops the program.
     std::FILE* f = dos::fopenPending(name, "w");
-    if (!f) return;
+    if (!f) {
+        KeepTree(name[0]);
+        return;
+    }
     // The ancestors of the current line with their paths, shallowest first:
     // each line's path is its nearest shallower ancestor's joined with its
     // name, so one pass down the list builds them all.
@@ -115,6 +131,23 @@ void TTreeDialog::SaveTree() {
         ancestors.push_back({d, path, true});
         if (std::fprintf(f, "%02d %s\n", d, path) < 0) failed = true;
     }
-    if (failed) std::fclose(f);
-    else dos::fcommit(f);
+    if (failed) {
+        std::fclose(f);  // the old file stays; nothing half-written takes its name
+        KeepTree(name[0]);
+        return;
+    }
+    if (dos::fcommit(f) != 0) {
+        KeepTree(name[0]);
+        return;
+    }
+    keptTrees().erase(name[0]);
+}
+
+void TTreeDialog::KeepTree(char drive) {
+    std::vector<std::string>& lines = keptTrees()[drive];
+    lines.clear();
+    char line[LineSize];
+    const int count = list->GetCount();
+    for (int i = 0; i < count; ++i)
+        if (list->GetStringLen(i) < LineSize && list->GetString(line, i) >= 0) lines.emplace_back(line);
 }

@@ -44,8 +44,21 @@ TTreeCollector::TTreeCollector(TTreeDialog& d) : TDirWalker(PreOrder), dialog(d)
 
 std::int16_t TTreeCollector::AddDirectoryLine() {
     if (std::strcmp(entry.name, "\\") == 0) return 0;  // the start directory itself
+    if (dialog.list->GetCount() >= TTreeDialog::MaxLines) return 1;
     dialog.AddTreeLine(entry.name, countSeparators(FullPath()));
-    return 0;
+    dialog.ShowScanProgress(++directories_, FullPath());
+    return GetKeyState(VK_ESCAPE) < 0 ? -1 : 0;
+}
+
+void TTreeCollector::EnterStart() {
+    dos::DirectoryIdentity id;
+    if (dos::identifyDirectory(path, id)) entered_.insert({id.device, id.inode});
+}
+
+bool TTreeCollector::MayEnter() {
+    dos::DirectoryIdentity id;
+    if (!dos::identifyDirectory(path, id) || id.pseudo) return false;
+    return entered_.insert({id.device, id.inode}).second;
 }
 
 // ---- the list -------------------------------------------------------------
@@ -71,7 +84,19 @@ void TTreeDialog::WalkDrive() {
     // Mask 0x10: under DOS rules hidden and system directories are not
     // returned, so they never appear in the tree.
     collector.Setup("\\", "*.*", 0x10, TDirWalker::PreOrder);
+    collector.EnterStart();
     collector.Run(TDirWalker::HookOf(&TTreeCollector::AddDirectoryLine));
+    SetWindowText(this, "TREE");
+}
+
+void TTreeDialog::ShowScanProgress(int directories, const char* path) {
+    // Every so many directories: a small drive's walk shows nothing.
+    constexpr int Every = 256;
+    if (directories % Every != 0) return;
+    char caption[WorkSize + 16];
+    std::snprintf(caption, sizeof caption, "TREE %d %s", directories, path);
+    SetWindowText(this, caption);
+    ShowWindow(this, SW_SHOWNORMAL);
 }
 
 void TTreeDialog::ScanTree() {

@@ -127,6 +127,23 @@ TEST_F(FontCommandTest, ChosenFaceBecomesTheDisplayFontAndTheWindowLaysOut) {
     }
 }
 
+// The window reads its directory again as it lays out: marks go and a file
+// made since the last scan appears.
+TEST_F(FontCommandTest, ChosenFaceRefreshesTheListing) {
+    window->entries.at(0).attr |= TFname::Marked;
+    window->entries.at(5).attr |= TFname::Marked;
+    makeFile('D', "NEWFILE.TXT", "x");
+    const int count = window->count;
+    runFont([](owltest::DialogDriver& d) {
+        d.Select(101, otherFace(d));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(window->count, count + 1);
+    EXPECT_GE(indexOf(window, "NEWFILE.TXT"), 0);
+    for (int i = 0; i < window->count; ++i)
+        EXPECT_FALSE(window->entries.at(i).attr & TFname::Marked) << i;
+}
+
 // Cancel, and OK with no face picked, leave everything as it was, even when
 // workText holds a face that would match (the FONT setting) and XSIZE and
 // YSIZE have changed since the font was made, or holds a tree path.

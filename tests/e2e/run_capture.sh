@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A fresh user's Run with a line ending in ">" in the real program under
-# Xvfb, started in a directory outside drive C: R, "ls -l >", Enter; the
-# output is captured in C:\WINDOWS\TEMP; the next activation of the frame
-# shows it in a viewer, which removes both capture files. Without a window
-# manager nothing gives the frame back its activation when the dialog
-# closes, so the test focuses it, as the user returning to it would.
+# Xvfb, started in a directory outside drive C: R, a slow command and ">",
+# Enter; the output is captured in C:\WINDOWS\TEMP. Nothing here activates
+# the frame: under a window manager it is activated again as the dialog
+# closes, while the command still writes, and that must leave the capture
+# alone; when the command ends the program shows it in a viewer by itself,
+# which removes both capture files.
 set -euo pipefail
 build=${1:?build directory}
 source "$(dirname "$0")/lib/x_session.bash"
+line='sh -c "ls; sleep 1.5; echo last" >'
 printf 'listed\n' > "$work/start/captured-name.txt"
 
 start_rukan
@@ -21,7 +23,7 @@ for _ in 1 2 3; do
 done
 [ -n "$run" ] || { echo "FAIL: no Run dialog"; exit 1; }
 sleep 0.2
-xdotool type --delay 20 'ls -l >'
+xdotool type --delay 20 "$line"
 xdotool key Return
 
 temp=$RUKAN_HOME/drive_c/WINDOWS/TEMP
@@ -36,11 +38,14 @@ done
 batch=$(find "$temp" -maxdepth 1 -iname stdout.bat | head -n 1)
 [ -n "$batch" ] || { echo "FAIL: no stdout.bat"; exit 1; }
 content=$(cat "$batch")
-[ "$content" = 'ls -l >C:\WINDOWS\TEMP\stdout.tmp' ] || { echo "FAIL: stdout.bat holds '$content'"; exit 1; }
+[ "$content" = "${line}C:\\WINDOWS\\TEMP\\stdout.tmp" ] || { echo "FAIL: stdout.bat holds '$content'"; exit 1; }
 
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-for _ in $(seq 50); do [ -e "$capture" ] || [ -e "$batch" ] || break; sleep 0.1; done
-[ ! -e "$capture" ] || { echo "FAIL: stdout.tmp was not shown (still there)"; exit 1; }
+sleep 0.5
+grep -q '^last$' "$capture" && { echo "FAIL: the command ended too soon for this test"; exit 1; }
+[ -e "$capture" ] || { echo "FAIL: the capture was taken while its command still ran"; exit 1; }
+
+for _ in $(seq 100); do [ -e "$capture" ] || [ -e "$batch" ] || break; sleep 0.1; done
+[ ! -e "$capture" ] || { echo "FAIL: stdout.tmp was not shown when the command ended"; exit 1; }
 [ ! -e "$batch" ] || { echo "FAIL: stdout.bat is still there"; exit 1; }
 
 close_rukan

@@ -1,6 +1,6 @@
 // Running programs: caret expansion, the Run line and its capture files, the
-// captured output shown when the frame is activated, and the first start's
-// capture directory.
+// captured output shown when its command ends or the frame is activated, and
+// the first start's capture directory.
 #include "fileops_fixture.h"
 
 #include <chrono>
@@ -49,6 +49,13 @@ protected:
         SendMessage(frame, WM_ACTIVATE, 1, 0);
         owltest::ProcessEvents();
     }
+    // Takes the program's messages until a capture viewer is open.
+    bool WaitForViewer() {
+        return waitFor([&] {
+            owltest::ProcessEvents();
+            return !CaptureViewers().empty();
+        });
+    }
     std::vector<TTempViewerWindow*> CaptureViewers() {
         std::vector<TTempViewerWindow*> found;
         for (HWND w : owltest::MdiChildren(frame))
@@ -91,22 +98,38 @@ TEST_F(RunCommandTest, ExtensionsAndCarets) {
     }
 }
 
-TEST_F(RunCommandTest, ALineEndingInGreaterThanIsCapturedAndShownOnActivation) {
+// The capture appears when its command ends, without the frame being
+// activated; a later activation has nothing more to show.
+TEST_F(RunCommandTest, ALineEndingInGreaterThanIsCapturedAndShownWhenItEnds) {
     makeFile('C', "SRC/alpha.txt", "a");
     Open("C:\\SRC");
     Run("DIR >");
     EXPECT_EQ(readFile(path('C', "WINDOWS/TEMP/STDOUT.BAT")), "DIR >\\windows\\temp\\stdout.tmp");
-    const std::string capture = path('C', "WINDOWS/TEMP/STDOUT.TMP");
-    ASSERT_TRUE(waitFor([&] { return readFile(capture).find("alpha.txt") != std::string::npos; }));
-    Activate();
+    ASSERT_TRUE(WaitForViewer());
     const auto viewers = CaptureViewers();
     ASSERT_EQ(viewers.size(), 1u);
     EXPECT_EQ(viewers[0]->GetCaption(), "\\windows\\temp\\stdout.tmp");
     EXPECT_NE(StoredText(viewers[0]).find("alpha.txt"), std::string::npos);
-    EXPECT_FALSE(exists(capture));
+    EXPECT_FALSE(exists(path('C', "WINDOWS/TEMP/STDOUT.TMP")));
     EXPECT_FALSE(exists(path('C', "WINDOWS/TEMP/STDOUT.BAT")));
     Activate();
     EXPECT_EQ(CaptureViewers().size(), 1u);  // nothing more to show
+}
+
+// A window manager activates the frame as soon as the Run dialog closes:
+// an activation while the command still writes shows nothing and leaves the
+// capture alone; the whole output is shown when the command ends.
+TEST_F(RunCommandTest, ActivationWhileTheCommandRunsWaitsForItsEnd) {
+    Open("C:\\");
+    Run("sh -c \"echo first; sleep 1; echo last\" >");
+    const std::string capture = path('C', "WINDOWS/TEMP/STDOUT.TMP");
+    ASSERT_TRUE(waitFor([&] { return readFile(capture) == "first\n"; }));
+    Activate();
+    EXPECT_TRUE(CaptureViewers().empty());
+    EXPECT_TRUE(exists(capture));
+    ASSERT_TRUE(WaitForViewer());
+    EXPECT_EQ(StoredText(CaptureViewers()[0]), "firstlast");  // lines, without their ends
+    EXPECT_FALSE(exists(capture));
 }
 
 TEST_F(RunCommandTest, TheCaptureDirectoryDecidesWhereTheFilesGo) {
@@ -173,9 +196,9 @@ TEST_F(RunCommandTest, AFreshUsersCaptureWorksFromAnotherDrive) {
     makeFile('D', "SRC/beta.txt", "b");
     Open("D:\\SRC");  // the frame reads TEMP now
     Run("DIR >");
-    ASSERT_TRUE(waitFor([&] { return readFile(path('C', "WINDOWS/TEMP/STDOUT.TMP")).find("beta.txt") != std::string::npos; }));
-    Activate();
+    ASSERT_TRUE(WaitForViewer());
     ASSERT_EQ(CaptureViewers().size(), 1u);
+    EXPECT_NE(StoredText(CaptureViewers()[0]).find("beta.txt"), std::string::npos);
     EXPECT_EQ(CaptureViewers()[0]->GetCaption(), "C:\\WINDOWS\\TEMP\\stdout.tmp");
 
     // An installation that has its settings keeps them as they are.

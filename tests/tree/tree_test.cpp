@@ -2,6 +2,7 @@
 // indentation, and the tree dialog's answers.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,60 @@ TEST_F(TreeScan, PathsThatTheFileCannotHoldAreLeftOutWithTheirSubtrees) {
     EXPECT_EQ(file.find("LEVEL008"), std::string::npos);
     Opened loaded = openTree();
     EXPECT_EQ(loaded.items.size(), 2 + fitting);
+}
+
+// Links: each host directory is walked once (a link to one already walked,
+// or back to an ancestor, keeps its line without lines below), and a pseudo
+// file system of the kernel is never walked.
+TEST_F(TreeScan, LinksNeverLeadIntoALoopNorIntoProc) {
+    makeDir('D', "A/SUB");
+    makeDir('D', "B");
+    std::filesystem::create_directory_symlink("..", path('D', "A/LOOP"));
+    std::filesystem::create_directory_symlink(path('D', "A"), path('D', "B/LINK"));
+    std::filesystem::create_directory_symlink("/proc", path('D', "PROC"));
+    Opened o = openTree();
+    const std::set<std::string> paths = asSet(o.paths);
+    EXPECT_EQ(o.paths.size(), paths.size());
+    for (const char* p : {"D:\\", "D:\\A", "D:\\B", "D:\\B\\LINK", "D:\\PROC"})
+        EXPECT_EQ(paths.count(p), 1u) << p;
+    // A's SUB and LOOP once, below whichever of A and B\LINK came first.
+    for (const std::string name : {"SUB", "LOOP"})
+        EXPECT_EQ(paths.count("D:\\A\\" + name) + paths.count("D:\\B\\LINK\\" + name), 1u) << name;
+    EXPECT_EQ(o.paths.size(), 7u);
+}
+
+// Escape stops a walk: the list keeps what was read.
+TEST_F(TreeScan, EscapeStopsTheWalk) {
+    for (int i = 0; i < 50; ++i) makeDir('D', "DIR" + std::to_string(i) + "/SUB");
+    owltest::SetKeyState(VK_ESCAPE, true);
+    Opened o = openTree();
+    owltest::SetKeyState(VK_ESCAPE, false);
+    ASSERT_GE(o.items.size(), 2u);
+    EXPECT_LT(o.items.size(), 101u);
+}
+
+// A drive whose tree file cannot be written keeps the tree WRITE was asked
+// to store, for the run: the next opening shows it without a walk.
+TEST_F(TreeScan, ATreeThatCannotBeWrittenIsKeptForTheRun) {
+    makeDir('D', "OLD");
+    dos::faults::failPath("VESMOR.DIR", dos::faults::All, 5);
+    Opened written = openTree([](owltest::DialogDriver& d, TTreeDialog&) {
+        d.Click(104);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(exists(path('D', "VESMOR.DIR")));
+    makeDir('D', "NEW");  // not seen until READ, as with a file
+    Opened kept = openTree();
+    EXPECT_EQ(kept.items, written.items);
+    dos::faults::clear();
+    // Once the file can be written it is the tree again.
+    openTree([](owltest::DialogDriver& d, TTreeDialog&) {
+        d.Click(103);
+        d.Click(104);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_TRUE(exists(path('D', "VESMOR.DIR")));
+    EXPECT_EQ(openTree().items.size(), written.items.size() + 1);
 }
 
 class TreeFileLoader : public TreeTest {};

@@ -150,6 +150,18 @@ int lastError();
 // entered as what they point to; a walk that deletes must not go through one.
 bool isLink(const char* path);
 
+// A directory as a walk meets it: its host identity (device and inode, the
+// same however the directory is reached: an alias, another drive, a link)
+// and whether it belongs to one of the kernel's pseudo file systems (/proc,
+// /sys and the like), whose entries are no files and whose links lead back
+// into the whole system. False when the path names no directory.
+struct DirectoryIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool pseudo = false;
+};
+bool identifyDirectory(const char* path, DirectoryIdentity& out);
+
 // True when `path` names the same host entry as `directory` or an entry
 // below it, however each is reached (aliases, other drives, links, hard
 // links of a file). A copy or move checks it so that it never writes over

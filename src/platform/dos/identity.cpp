@@ -1,5 +1,7 @@
 // Whether two DOS paths reach the same host entry, or one lies inside the
 // other, however each is reached (an alias, another drive, a link).
+#include <sys/vfs.h>
+
 #include <climits>
 #include <cstdlib>
 
@@ -24,7 +26,48 @@ std::string physical(std::string host) {
     return {};
 }
 
+// The kernel's views of itself, devices and control files, and autofs
+// (whose directories mount what they name when a walk looks inside).
+bool pseudoFileSystem(unsigned long type) {
+    static const unsigned long types[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x1cd1,      // devpts
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0xcafe4a11,  // bpf
+        0x6165676c,  // pstore
+        0x62656570,  // configfs
+        0x65735543,  // fusectl
+        0x19800202,  // mqueue
+        0x42494e4d,  // binfmt_misc
+        0xde5e81e4,  // efivarfs
+        0x6e736673,  // nsfs
+        0xf97cff8c,  // selinuxfs
+        0x43415d53,  // smackfs
+        0x0187,      // autofs
+    };
+    for (unsigned long t : types)
+        if (t == type) return true;
+    return false;
+}
+
 }  // namespace
+
+bool identifyDirectory(const char* path, DirectoryIdentity& out) {
+    std::string host;
+    if (hostPath(path, host) != Ok) return false;
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    struct statfs fs;
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.pseudo = ::statfs(host.c_str(), &fs) == 0 && pseudoFileSystem(static_cast<unsigned long>(fs.f_type));
+    return true;
+}
 
 bool isWithin(const char* path, const char* directory) {
     std::string hostEntry, hostDirectory;

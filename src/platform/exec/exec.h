@@ -17,6 +17,7 @@
 //    is also its PWD); a thread of the layer reaps it when it ends.
 // A .BAT is run by the batch runner (batch_runner.cpp): each line is the
 // user's command, run by /bin/sh with ">", ">>" and "<" to translated paths.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ struct Command {
 bool plan(const char* line, Command& out);
 
 // Starts a command detached (own session, reaped when it ends). Returns 0
-// or the host error of the start.
-int spawn(const Command& command);
+// or the host error of the start. `ended`, when given, is called once the
+// program has ended, on a thread of the layer (never the caller's).
+int spawn(const Command& command, std::function<void()> ended = {});
+
+// WinExec with `ended` as spawn has it.
+unsigned start(const char* line, std::function<void()> ended);
 
 }  // namespace exec

@@ -22,24 +22,35 @@ using namespace detail;
 namespace {
 
 // A reaper thread waits for each program so that the program loop never
-// has to. When no thread can be had, the program is collected by a later
-// start instead.
-void reap(pid_t pid) {
+// has to, and tells `ended`. When no thread can be had, the program is
+// collected (and `ended` told) by a later start instead.
+void reap(pid_t pid, std::function<void()> ended) {
+    struct Pending {
+        pid_t pid;
+        std::function<void()> ended;
+    };
     static std::mutex lock;
-    static std::vector<pid_t> pending;
+    static std::vector<Pending> pending;
     {
         std::lock_guard<std::mutex> guard(lock);
-        for (auto it = pending.begin(); it != pending.end();)
-            it = ::waitpid(*it, nullptr, WNOHANG) == 0 ? it + 1 : pending.erase(it);
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (::waitpid(it->pid, nullptr, WNOHANG) == 0) {
+                ++it;
+                continue;
+            }
+            if (it->ended) it->ended();
+            it = pending.erase(it);
+        }
     }
     try {
-        std::thread([pid] {
+        std::thread([pid, ended] {
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
             }
+            if (ended) ended();
         }).detach();
     } catch (...) {
         std::lock_guard<std::mutex> guard(lock);
-        pending.push_back(pid);
+        pending.push_back({pid, std::move(ended)});
     }
 }
 
@@ -75,7 +86,7 @@ bool plan(const char* line, Command& out) {
     return false;
 }
 
-int spawn(const Command& command) {
+int spawn(const Command& command, std::function<void()> ended) {
     if (command.argv.empty())
         return EINVAL;
     std::vector<char*> argv;
@@ -114,15 +125,17 @@ int spawn(const Command& command) {
     posix_spawnattr_destroy(&attr);
     if (error != 0)
         return error;
-    reap(pid);
+    reap(pid, std::move(ended));
     return 0;
 }
 
 }  // namespace exec
 
-unsigned WinExec(const char* line, unsigned show) {
-    exec::Command command;
-    if (!exec::plan(line, command) || exec::spawn(command) != 0)
+unsigned exec::start(const char* line, std::function<void()> ended) {
+    Command command;
+    if (!plan(line, command) || spawn(command, std::move(ended)) != 0)
         return 2;
     return 33;
 }
+
+unsigned WinExec(const char* line, unsigned show) { return exec::start(line, {}); }

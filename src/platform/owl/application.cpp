@@ -143,6 +143,7 @@ TApplication::TApplication(const char* name, HINSTANCE instance, HINSTANCE prevI
     // The loop ends with WM_QUIT only, never because no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installInputFilter();
+    installPostedMessages();
     previous_ = g_app;
     g_app = this;
     g_quitPosted = false;
@@ -178,6 +179,7 @@ bool TApplication::Start() {
 }
 
 void TApplication::Run() {
+    installRunEnd();
     if (!Start()) return;
     if (g_quitPosted) {
         Status = g_quitCode;

@@ -34,6 +34,8 @@ public:
     // it cannot be created. Run calls it, tests call it instead of Run.
     bool Start();
     // Start, then the message loop until WM_QUIT; Status is then its code.
+    // kill -TERM (or a hang-up, Ctrl+C) and a logout then close the main
+    // window as Alt+F4 does.
     virtual void Run();
 
     // Runs a dialog modally and returns its result (IDOK, IDCANCEL, ...);

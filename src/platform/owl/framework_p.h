@@ -112,6 +112,19 @@ QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr&
 void setKeyDown(int vk, bool down);
 void installInputFilter();
 
+// Posted messages (posted_messages.cpp): the receiver in the program's
+// thread, made with the application; delivery of the queue; and the call
+// that asks for delivery again once a running response has ended.
+void installPostedMessages();
+
+// The run's end by a signal or a logout (run_end.cpp):
+// installed by TApplication::Run; while it ends, GetKeyState reports Escape
+// held so that a running operation stops.
+void installRunEnd();
+bool runEnding();
+void deliverPostedMessages();
+void resumePostedMessages();
+
 // Raises the dispatch gate for a modal run (dialog or message box).
 struct TModalScope {
     int saved;

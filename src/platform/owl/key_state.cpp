@@ -48,8 +48,8 @@ const KeyPair kOemKeys[] = {
 };
 
 // The physical keys of the main block by Linux input code (X11 and Wayland
-// report it + 8 as the native scan code): letters, digits and punctuation
-// keep their Windows code whatever Shift does to their character.
+// report it + 8 as the native scan code), by their US positions: digits and
+// punctuation keep their Windows code whatever Shift does to their character.
 int vkOfScanCode(quint32 code) {
     if (code < 8) return 0;
     static const int table[] = {
@@ -84,9 +84,14 @@ int virtualKeyOf(const QKeyEvent* e) {
     for (const KeyPair& p : kFixedKeys)
         if (p.qt == key) return p.vk;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    // A letter is the key that types it on the active layout (German Z and
+    // Y, French A and Q trade places); every other key of the main block
+    // keeps its position's code, so the digit row gives digits on layouts
+    // that type them only with Shift, and a layout without Latin letters
+    // uses the US positions.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (!keypad)
         if (int vk = vkOfScanCode(e->nativeScanCode())) return vk;
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     for (const KeyPair& p : kOemKeys)
         if (p.qt == key) return p.vk;
@@ -139,6 +144,7 @@ short GetKeyState(int vk) {
     if (!TFramework::CanDispatch() && QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (vk <= 0 || vk > 255) return 0;
+    if (vk == VK_ESCAPE && runEnding()) return static_cast<short>(0x8000);
     short s = 0;
     if (g_keys[vk] & 0x80) s = static_cast<short>(0x8000 | s);
     if (g_keys[vk] & 0x01) s = static_cast<short>(s | 0x0001);

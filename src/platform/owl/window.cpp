@@ -84,7 +84,10 @@ LRESULT TFramework::Dispatch(TWindowsObject* w, UINT msg, WPARAM wp, LPARAM lp) 
 
 void TFramework::Leave() {
     --depth;
-    if (depth <= gate) FlushDeferredPaints();
+    if (depth <= gate) {
+        FlushDeferredPaints();
+        resumePostedMessages();
+    }
 }
 
 void TFramework::DeferPaint(TWindow* w) {

@@ -152,6 +152,13 @@ private:
 // ---- The Windows services on window handles ------------------------------
 
 LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// Queues the message for the window; the message loop delivers it once no
+// response is running (a window gone by then gets nothing). Any thread of
+// the platform layer may post; FALSE before the application exists.
+BOOL PostMessage(HWND w, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// WinExec that also posts `message` (wParam and lParam 0) to `notify` once
+// the program it started has ended; what WinExec returns.
+unsigned WinExecNotify(const char* line, unsigned show, HWND notify, UINT message);
 void PostQuitMessage(int exitCode);
 
 BOOL IsWindow(HWND w);

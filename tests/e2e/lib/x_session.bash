@@ -4,24 +4,32 @@
 # After sourcing: $work (temporary), $RUKAN_HOME, $work/start (created), and
 # the functions below. The caller sets `build` (and `extra_tools`, more
 # programs it needs) first.
+#
+# With RUKAN_E2E_WM=openbox the display gets that window manager before the
+# program starts ($wm names it, empty without one): it frames, places and
+# activates the program's windows as on a user's desktop.
 
-for tool in Xvfb xdotool xdpyinfo ${extra_tools:-}; do
+wm=${RUKAN_E2E_WM:-}
+for tool in Xvfb xdotool xdpyinfo xprop $wm ${extra_tools:-}; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps)"; exit 1; }
 done
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 win=
 # The server is waited for: one still shutting down removes its socket file,
 # which may already belong to the next server on the same display number.
 x_session_cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_display
   rm -rf "$work"
 }
 trap x_session_cleanup EXIT
 export RUKAN_HOME=$work/home
 unset XDG_DATA_HOME
+# The window manager's own files stay in the temporary directory.
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 mkdir -p "$work/start"
 
 # A display of its own: a random number away from the low ones other
@@ -34,15 +42,39 @@ start_display() {
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        [ -z "$wm" ] || start_window_manager || { stop_display; continue 2; }
+        return 0
+      fi
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    stop_display
   done
   return 1
+}
+
+# The window manager on $DISPLAY, waited for until it has announced itself
+# on the root window.
+start_window_manager() {
+  "$wm" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "# $wm did not start on $DISPLAY" >&2
+  sed "s/^/#   /" "$work/wm.log" >&2
+  return 1
+}
+
+stop_display() {
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  wm_pid=
+  xvfb_pid=
 }
 
 # The id of the first window whose name matches, waiting up to 15 s (or the
@@ -84,7 +116,7 @@ start_rukan() {
     echo "# attempt $attempt on $DISPLAY: no frame" >&2
     sed "s/^/#   /" "$work/rukan.log" >&2
     stop_program
-    kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=
+    stop_display
     rm -rf "$RUKAN_HOME" "$work/start"/[Rr][Uu][Kk][Aa][Nn].[Hh][Ii][Ss]
   done
   echo "FAIL: no RUKAN window"; cat "$work/rukan.log" "$work/xvfb.log"; exit 1

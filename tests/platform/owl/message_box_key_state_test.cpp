@@ -1,6 +1,7 @@
-// Message boxes answered by a script, and the key state a long response
-// polls while input keeps arriving.
+// Message boxes answered by a script, the key state a long response polls
+// while input keeps arriving, and messages posted meanwhile.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/owl_fixture.h"
@@ -94,6 +95,38 @@ TEST(KeyState, ALongResponseSeesEscapeButNoOtherKeyIsDispatched) {
     EXPECT_LT(GetKeyState(VK_CONTROL), 0);
     owltest::SetKeyState(VK_CONTROL, false);
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    delete w;
+}
+
+// A message posted from another thread while a response runs waits for it
+// to end; one posted to a window that is gone by then reaches nothing.
+class TPosted : public TWindow {
+public:
+    TPosted() : TWindow(nullptr, "posted") {}
+    DECLARE_RESPONSE_TABLE(TPosted);
+    void WMKeyDown(TMessage& m) {
+        log.push_back(m.WParam);
+        std::thread([this] { PostMessage(this, WM_USER + 1, 7); }).join();
+        for (int i = 0; i < 10; ++i) GetKeyState(VK_ESCAPE);  // takes pending events
+        log.push_back(0);
+    }
+    void Posted(TMessage& m) { log.push_back(m.Message + m.WParam); }
+    std::vector<WPARAM> log;
+};
+DEFINE_RESPONSE_TABLE(TPosted, TWindow)
+    EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
+    EV_MESSAGE(WM_USER + 1, Posted),
+END_RESPONSE_TABLE;
+
+TEST(PostMessage, ArrivesAfterTheRunningResponseAndOnlyToALiveWindow) {
+    auto* w = ShowWindowObject(new TPosted);
+    owltest::PressKey(w, 'P');
+    owltest::ProcessEvents();
+    EXPECT_EQ(w->log, (std::vector<WPARAM>{'P', 0, WM_USER + 1 + 7}));
+    auto* gone = ShowWindowObject(new TPosted);
+    EXPECT_TRUE(PostMessage(gone, WM_USER + 1));
+    delete gone;
+    owltest::ProcessEvents();
     delete w;
 }
 

@@ -80,6 +80,17 @@ TEST(WindowInput, QtKeysArriveWithWindowsVirtualKeyCodes) {
         {Qt::Key_Question, Qt::ShiftModifier, 53 + 8, 0xBF},
         {Qt::Key_yen, {}, 124 + 8, 0xDC},
         {Qt::Key_2, Qt::KeypadModifier, 0, VK_NUMPAD0 + 2},
+        // Letters by the character the layout gives the key, not by its US
+        // position: German Z and Y, French A, Q, W and M.
+        {Qt::Key_Z, {}, 21 + 8, 'Z'},         {Qt::Key_Y, Qt::ShiftModifier, 44 + 8, 'Y'},
+        {Qt::Key_A, {}, 16 + 8, 'A'},         {Qt::Key_Q, Qt::ControlModifier, 30 + 8, 'Q'},
+        {Qt::Key_W, {}, 44 + 8, 'W'},         {Qt::Key_M, {}, 39 + 8, 'M'},
+        // French digits are shifted; unshifted the digit keys give é, &...:
+        // the digit row keeps its digit codes either way.
+        {Qt::Key_Ampersand, {}, 2 + 8, '1'},  {Qt::Key_Eacute, {}, 3 + 8, '2'},
+        {Qt::Key_3, Qt::ShiftModifier, 4 + 8, '3'},
+        // A layout without Latin letters keeps the US positions.
+        {0x0419, {}, 16 + 8, 'Q'},
     };
     for (const Case& c : cases) {
         w->msgs.clear();
