@@ -34,12 +34,14 @@ mkdir -p "$work/start"
 
 # A display of its own: a random number away from the low ones other
 # programs take, whose lock is free; a server that does not answer is given
-# up for another number.
+# up for another number. The server keeps running when its last client
+# leaves: by default it resets then, and a program started in that moment (the
+# first after xdpyinfo, or a restart after the program ended) is refused.
 start_display() {
   for _ in $(seq 20); do
     local n=$((100 + RANDOM % 800))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
