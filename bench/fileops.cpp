@@ -5,8 +5,9 @@
 //   bench_fileops delete DOSDIR NAME         deletes NAME as the Delete command's walk does
 //   bench_fileops tree DOSDRIVE RUNS         median READ and WRITE of the tree dialog
 //   bench_fileops marked KEY DOSDIR [DEST]   marks every entry of a file window on
-//                                            DOSDIR and presses D (delete) or C (copy
-//                                            to DEST), answering the questions
+//                                            DOSDIR and presses D (delete), C (copy
+//                                            to DEST) or M (move to DEST), answering
+//                                            the questions
 //
 // Each prints the median seconds of the work ("copy S", "delete S", "read S",
 // "write S", "marked S"). RUKAN_HOME must map the drives. copy and delete run the very
@@ -129,6 +130,6 @@ int main(int argc, char** argv) {
     if (mode == "marked" && (argc == 4 || argc == 5)) return marked(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     std::fprintf(stderr,
                  "usage: bench_fileops copy DOSDIR NAME DEST | delete DOSDIR NAME | tree DOSDRIVE RUNS"
-                 " | marked D|C DOSDIR [DEST]\n");
+                 " | marked D|C|M DOSDIR [DEST]\n");
     return 2;
 }
