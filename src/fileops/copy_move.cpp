@@ -165,7 +165,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
         const int e = dos::mkdir(target);
         return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
     }
-    window.ShowCaption(source);
+    ShowEntry(source);
     const dos::HFILE from = dos::_lopen(source, dos::OF_READ);
     if (from == dos::HFILE_ERROR) {
         MessageBox(GetFocus(), source, "Debug Box", MB_OK);
@@ -296,7 +296,7 @@ std::int16_t TFileWindowWalker::MoveByCopy() {
     char target[NameSize];
     const bool fits = Join(target, destination, source, TargetSize);
     if (KeyDown(VK_ESCAPE)) return -1;
-    window.ShowCaption(source);
+    ShowEntry(source);
     if (entry.attrib & dos::Directory) {
         // Inside a linked directory everything is the link's target: its
         // directories are made at the destination but never removed. The
@@ -322,7 +322,7 @@ std::int16_t TFileWindowWalker::MoveByRename() {
     if (KeyDown(VK_ESCAPE)) return -1;
     char source[NameSize];
     std::strcpy(source, FullPath());
-    window.ShowCaption(source);
+    ShowEntry(source);
     char target[NameSize];
     bool fits = Join(target, destination, source, TargetSize);
     if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);

@@ -75,7 +75,7 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
     // not set again.
     if (attr & dos::Directory) {
         if (attr != dos::Directory) dos::setfileattr(p.c_str(), dos::Directory);
-        window.ShowCaption(p.c_str());
+        ShowEntry(p.c_str());
         // One that stays holds what was kept or noted already.
         dos::rmdir(p.c_str());
         return 0;
@@ -88,7 +88,7 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
         if (KeyDown(VK_SHIFT)) confirm = 0;
     }
     if (attr != dos::Archive) dos::setfileattr(p.c_str(), dos::Archive);
-    window.ShowCaption(p.c_str());
+    ShowEntry(p.c_str());
     if (dos::unlink(p.c_str()) != dos::Ok) NoteLeft(p.c_str(), "");
     return 0;
 }

@@ -17,6 +17,14 @@ std::int16_t TFileWindowWalker::CollectEntry() {
     return 0;
 }
 
+void TFileWindowWalker::ShowEntry(const char* path) {
+    const auto now = std::chrono::steady_clock::now();
+    if (entryShown_ != std::chrono::steady_clock::time_point{} && now - entryShown_ < std::chrono::milliseconds(40))
+        return;
+    entryShown_ = now;
+    window.ShowCaption(path);
+}
+
 void TFileWindowWalker::ResetAnswers(std::int16_t confirmValue) {
     choice = 0;
     confirm = confirmValue;

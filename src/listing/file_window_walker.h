@@ -1,5 +1,6 @@
 #pragma once
 // The walker a file window uses for its listing and its file operations.
+#include <chrono>
 #include <cstdint>
 
 #include "listing/dir_walker.h"
@@ -16,6 +17,11 @@ public:
     std::int16_t CollectEntry();
 
     void ResetAnswers(std::int16_t confirmValue);
+    // Names the entry a command is at in the window's caption: the first
+    // one the walker meets, then one every few hundredths of a second. Over
+    // many small files a name each would be more than an eye can read, and
+    // each costs a repaint of the title bar.
+    void ShowEntry(const char* path);
     // A directory longer than 81 characters is refused (false) and leaves
     // destination empty; the caller must not walk then.
     [[nodiscard]] bool SetDestination(const char* directory);
@@ -47,4 +53,7 @@ public:
     void* buffer = nullptr;
     HGLOBAL bufferHandle = nullptr;
     std::uint16_t choice = 0;  // last File Exist answer: 0 none, 101..104
+
+private:
+    std::chrono::steady_clock::time_point entryShown_{};
 };

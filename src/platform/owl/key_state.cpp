@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <chrono>
+
 #include "platform/owl/framework_p.h"
 
 namespace {
@@ -140,9 +142,30 @@ void recordKeyEvent(const QKeyEvent* e, bool down) {
     if (e->key() != Qt::Key_Alt) setKeyDown(VK_MENU, m & Qt::AltModifier);
 }
 
+namespace {
+
+// A long response asks for Escape or Shift between small steps, tens of
+// thousands of times a second when the steps are files. Taking the window
+// system's events at every ask would cost more than the steps themselves (a
+// repaint of what changed since the last): they are taken when a few
+// milliseconds have gone since they were last taken, and at every 64th ask
+// in any case, so that a key is seen at once by a slow loop and within a few
+// asks by a fast one.
+void takeEventsNow() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    static unsigned asks = 0;
+    const Clock::time_point now = Clock::now();
+    if (++asks < 64 && now - last < std::chrono::milliseconds(4)) return;
+    asks = 0;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    last = Clock::now();
+}
+
+}  // namespace
+
 short GetKeyState(int vk) {
-    if (!TFramework::CanDispatch() && QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!TFramework::CanDispatch() && QCoreApplication::instance()) takeEventsNow();
     if (vk <= 0 || vk > 255) return 0;
     if (vk == VK_ESCAPE && runEnding()) return static_cast<short>(0x8000);
     short s = 0;
