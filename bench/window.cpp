@@ -16,13 +16,25 @@
 //                                    walker alone) and "window" (a file window
 //                                    made on the directory and painted once),
 //                                    each with the DOS layer reset first
+//   bench_window burst DOSDIR HOSTDIR RUNS
+//                                    the process's CPU seconds from a burst of
+//                                    1,000 files made in HOSTDIR (DOSDIR's host
+//                                    directory, shown in a window) by another
+//                                    process until the window lists them
+//                                    ("burst"), and of one listing of DOSDIR
+//                                    ("listing"); medians
 //
 // DOSDIR is a DOS path such as R:\BIG; RUKAN_HOME must map its drive.
 // Runs headless (QT_QPA_PLATFORM=offscreen).
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -48,6 +60,26 @@ double keyBatch(TFileWindow* w, int batch) {
     return seconds(t0, Clock::now()) / batch;
 }
 
+// The CPU time of this process alone: what another process does to the
+// directory is not the program's cost.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processes events until the window shows `wanted` entries; false after ten
+// seconds.
+bool waitForCount(TFileWindow* w, std::int32_t wanted) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (w->count != wanted) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        owltest::ProcessEvents();
+    }
+    return true;
+}
+
 void close(TFileWindow* w) {
     w->ShutDownWindow();
     owltest::ProcessEvents();
@@ -57,7 +89,8 @@ void close(TFileWindow* w) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS | status DOSDIR KEYS | open DOSDIR RUNS\n");
+        std::fprintf(stderr, "usage: bench_window key SMALLDIR BIGDIR KEYS | status DOSDIR KEYS | open DOSDIR RUNS"
+                     " | burst DOSDIR HOSTDIR RUNS\n");
         return 2;
     }
     const char* mode = argv[1];
@@ -144,6 +177,49 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("listing %.6f %d\nwindow %.6f %d\n", median(listing), listed, median(window), shown);
+    } else if (std::strcmp(mode, "burst") == 0) {
+        if (argc != 5) {
+            std::fprintf(stderr, "usage: bench_window burst DOSDIR HOSTDIR RUNS\n");
+            return 2;
+        }
+        const std::string host = argv[3];
+        const int runs = std::max(1, std::atoi(argv[4]));
+        constexpr int burst = 1000;
+        enter(dir);
+        TFileWindow* w = openWindow(frameApp);
+        const std::int32_t before = w->count;
+        std::vector<double> listing, answer;
+        for (int r = 0; r < runs; ++r) {
+            {
+                ListingWindow kept;
+                const double t0 = cpuSeconds();
+                bench::list(kept);
+                listing.push_back(cpuSeconds() - t0);
+            }
+            const double t0 = cpuSeconds();
+            const std::string make = "cd '" + host + "' && seq -f 'BURST%04g.NEW' 1 " + std::to_string(burst)
+                                     + " | xargs touch";
+            if (std::system(make.c_str()) != 0 || !waitForCount(w, before + burst)) {
+                std::fprintf(stderr, "bench_window: the window did not list the burst\n");
+                return 1;
+            }
+            answer.push_back(cpuSeconds() - t0);
+            // A second read would be part of the burst's cost: wait for it.
+            const double settled = cpuSeconds();
+            for (int i = 0; i < 120; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                owltest::ProcessEvents();
+            }
+            answer.back() += cpuSeconds() - settled;
+            if (std::system(("cd '" + host + "' && rm -f BURST*.NEW").c_str()) != 0
+                || !waitForCount(w, before)) {
+                std::fprintf(stderr, "bench_window: the window did not list the removal\n");
+                return 1;
+            }
+        }
+        std::printf("burst %.6f %d\nlisting %.6f %d\n", median(answer), static_cast<int>(before + burst),
+                    median(listing), static_cast<int>(before));
+        close(w);
     } else {
         std::fprintf(stderr, "bench_window: unknown mode %s\n", mode);
         return 2;
