@@ -125,6 +125,41 @@ TEST_F(PackUnpack, UnpackExtractsEachSelectedArchiveWithItsPaths) {
     }
 }
 
+// Escape held while the archiver works stops Pack in its first command and
+// Unpack in its first archive: what follows is never started, nothing is
+// reported as failed, and no archive is left half-written.
+TEST_F(PackUnpack, EscapeStopsPackAndUnpackWhereTheyAre) {
+    for (int i = 1; i <= 7; ++i) makeFile('D', "P/F" + std::to_string(i) + ".TXT", std::string(300000, char('a' + i)));
+    makeDir('E', "ARC");
+    Open("D:\\P");
+    MarkFiles(7);
+    owltest::Script script;
+    Answer(script, "SAVE");
+    Answer(script, "E:\\ARC");
+    owltest::SetKeyState(VK_ESCAPE, true);
+    Press('P');
+    owltest::SetKeyState(VK_ESCAPE, false);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(script.Log().size(), 2u);  // the two prompts, no failure
+    EXPECT_FALSE(exists(path('E', "ARC/SAVE.LZH")));
+    EXPECT_EQ(window->GetCaption(), "D:\\P");
+
+    MakeArchive("U", "ONE.LZH", {{"A.TXT", std::string(300000, 'a')}});
+    MakeArchive("U", "TWO.LZH", {{"B.TXT", "b"}});
+    makeDir('E', "DEST");
+    Open("D:\\U");
+    Mark({"ONE.LZH", "TWO.LZH"});
+    owltest::Script unpack;
+    Answer(unpack, "E:\\DEST");
+    owltest::SetKeyState(VK_ESCAPE, true);
+    Press('U');
+    owltest::SetKeyState(VK_ESCAPE, false);
+    EXPECT_TRUE(unpack.Errors().empty());
+    EXPECT_EQ(unpack.Log().size(), 1u);
+    EXPECT_FALSE(exists(path('E', "DEST/A.TXT")));
+    EXPECT_FALSE(exists(path('E', "DEST/B.TXT")));
+}
+
 TEST_F(PackUnpack, TheMenuReachesPackAndUnpackAsTheKeysDo) {
     Files(1);
     Open("D:\\P");

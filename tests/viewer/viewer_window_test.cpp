@@ -2,6 +2,8 @@
 // closing, the temporary viewer and failures.
 #include "viewer_fixture.h"
 
+#include "platform/owl/status_line.h"
+
 #include <string>
 
 namespace {
@@ -120,6 +122,29 @@ TEST_F(ViewerTest, CtrlHomeActivatesTheNextWindow) {
     ASSERT_EQ(owltest::ActiveMdiChild(frame), second);
     key(second, VK_HOME, false, true);
     EXPECT_EQ(owltest::ActiveMdiChild(frame), first);
+}
+
+// The frame's status line names the line at the top of the active viewer and
+// how far into the file that is; activating another viewer shows its place.
+TEST_F(ViewerTest, TheStatusLineFollowsTheActiveViewer) {
+    ShowStatusLine(frame, TRUE);
+    makeFile('C', "t.txt", twelveLines());  // 60 bytes, 5 a line
+    const auto status = [&] {
+        owltest::ProcessEvents();
+        return GetStatusLineText(frame);
+    };
+    TViewerWindow* first = open("C:\\T.TXT", 5);
+    EXPECT_EQ(status(), "1 行目  0%");
+    key(first, VK_DOWN);
+    key(first, VK_DOWN);
+    EXPECT_EQ(status(), "3 行目  15%");  // the third line starts with the LF at byte 9
+    key(first, VK_HOME, true);  // the end is in view
+    EXPECT_EQ(status(), "9 行目  100%");
+    TViewerWindow* second = open("C:\\T.TXT", 5);
+    EXPECT_EQ(status(), "1 行目  0%");
+    key(second, VK_HOME, false, true);
+    ASSERT_EQ(owltest::ActiveMdiChild(frame), first);
+    EXPECT_EQ(status(), "9 行目  100%");
 }
 
 TEST_F(ViewerTest, AFileThatCannotBeReadClosesTheViewerSilently) {
