@@ -146,6 +146,7 @@ unsigned attributesOf(const Resolved& r) {
     if (r.statted && S_ISLNK(r.st.st_mode)) return attributesOfLink(r.hostPath, r.st, followed ? &st : nullptr);
     // A root was not stat'ed.
     if (!followed && ::lstat(r.hostPath.c_str(), &st) != 0) return 0;
+    if (r.dirHandle) return attributesAt(r.dirHandle->fd, r.leaf, r.hostPath, st);
     return attributesOfPath(r.hostPath, st);
 }
 

@@ -182,6 +182,11 @@ struct Resolved {
     // (its ".." then is that parent).
     bool parentStatted = false;
     struct stat parent {};
+    // For a pattern: the searched directory itself, open, and its status
+    // just taken, when the resolution remembers it (null otherwise), so that
+    // a search by one name neither opens nor stats the directory again.
+    std::shared_ptr<const DirHandle> searched;
+    struct stat searchedStatus {};
     // The directory holding the last component, open, when the resolution
     // had it: calls on the last component then go by it and the host name
     // (`leaf`), saving the host a walk of the whole path. For a pattern,

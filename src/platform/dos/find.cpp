@@ -18,7 +18,7 @@ struct Search {
     std::shared_ptr<DirTable> table;
     std::shared_ptr<const std::vector<std::uint32_t>> order;
     std::size_t pos = 0;
-    int dirfd = -1;
+    std::shared_ptr<const DirHandle> dir;  // the searched directory, open
     std::string path;  // host directory with a trailing "/", then the entry's name
     std::size_t dirLen = 0;
     char tmpl[11];
@@ -40,8 +40,7 @@ Searches& searches() {
 }
 
 void release(Search& s) {
-    if (s.dirfd >= 0) ::close(s.dirfd);
-    s.dirfd = -1;
+    s.dir.reset();
     s.id = 0;
     s.table.reset();
     s.order.reset();
@@ -120,7 +119,7 @@ int next(Search& s, find_t* rec) {
             st = s.self;
         } else if (s.parentKnown) {
             st = s.parent;
-        } else if (::fstatat(s.dirfd, name.data(), &st, 0) != 0) {
+        } else if (::fstatat(s.dir->fd, name.data(), &st, 0) != 0) {
             continue;
         }
         fill(rec, name, Directory, st);
@@ -138,16 +137,17 @@ int next(Search& s, find_t* rec) {
         s.path.append(t.hostName(idx));
         const char* leaf = s.path.c_str() + s.dirLen;
         struct stat st, target;
-        if (::fstatat(s.dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished since the scan
+        const int dirfd = s.dir->fd;
+        if (::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished since the scan
         unsigned attr;
         if (S_ISLNK(st.st_mode)) {
             // Links are followed for listing (a dangling one is listed as
             // itself) but carry attributes of their own.
-            const bool followed = ::fstatat(s.dirfd, leaf, &target, 0) == 0;
+            const bool followed = ::fstatat(dirfd, leaf, &target, 0) == 0;
             attr = attributesOfLink(s.path, st, followed ? &target : nullptr);
             if (followed) st = target;
         } else {
-            attr = attributesAt(s.dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+            attr = attributesAt(dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
         }
         if (!wanted(attr, s.mask)) continue;
         fill(rec, dosName, attr, st);
@@ -203,18 +203,31 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     // on the host), so deleting many marked files one by one does not read
     // the directory after each. A miss in a table that cannot prove itself
     // complete is looked up again after a full read.
+    // The directory the resolution holds open serves such a search as it
+    // is: the entries are reached by it, and it is read only on a miss.
     bool stale = false;
-    auto table = tableFor(r.hostDir, &fd, !plain, nullptr, &self, plain ? &stale : nullptr, at);
+    std::shared_ptr<const DirHandle> dir;
+    std::shared_ptr<DirTable> table;
     std::shared_ptr<const std::vector<std::uint32_t>> named;
-    if (table && plain) {
-        named = namedEntry(*table, last);
-        if (named->empty() && (stale || !table->verified || table->absorbed)) {
-            ::close(fd);
-            table = tableFor(r.hostDir, &fd, true, nullptr, &self, nullptr, at);
-            if (table) named = namedEntry(*table, last);
-        }
+    if (plain && r.searched) {
+        table = tableFor(r.hostDir, nullptr, false, &r.searchedStatus, &self, &stale);
+        if (table) named = namedEntry(*table, last);
+        if (named && !named->empty()) dir = r.searched;
     }
-    if (!table) return setError(PathNotFound);
+    if (!dir) {
+        stale = false;
+        table = tableFor(r.hostDir, &fd, !plain, nullptr, &self, plain ? &stale : nullptr, at);
+        if (table && plain) {
+            named = namedEntry(*table, last);
+            if (named->empty() && (stale || !table->verified || table->absorbed)) {
+                ::close(fd);
+                table = tableFor(r.hostDir, &fd, true, nullptr, &self, nullptr, at);
+                if (table) named = namedEntry(*table, last);
+            }
+        }
+        if (!table) return setError(PathNotFound);
+        dir = std::make_shared<const DirHandle>(fd);
+    }
     Search& s = *slot;
     s.self = self;
     s.parentKnown = r.parentStatted;
@@ -223,7 +236,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     s.table = table;
     s.order = named ? named : table->order;
     s.pos = 0;
-    s.dirfd = fd;
+    s.dir = std::move(dir);
     s.path = r.hostDir;
     if (s.path.back() != '/') s.path += '/';
     s.dirLen = s.path.size();

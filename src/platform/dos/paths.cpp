@@ -221,6 +221,16 @@ int resolve(const char* path, Want want, Resolved& out) {
                 out.dirHandle = std::move(parentHandle);
                 out.leaf = host.substr(host.rfind('/') + 1);
             }
+            if (k > 0 && !throughAlias) {
+                if (!haveStatus) {
+                    haveStatus = ::stat(host.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode);
+                    if (haveStatus) dirHandle = remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
+                }
+                if (dirHandle && haveStatus) {
+                    out.searched = std::move(dirHandle);
+                    out.searchedStatus = dirStatus;
+                }
+            }
             out.hostDir = host;
             out.hostPath = host;
             return Ok;
