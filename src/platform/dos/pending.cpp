@@ -38,13 +38,19 @@ int openHidden(const PendingFile& p, std::string& hidden) {
 
 // Gives a file without a name the name `name` in its directory; never over
 // an existing entry.
+// The descriptor itself is linked where the process may (it takes a
+// capability), saving the kernel a walk through /proc for every file;
+// else by its name in /proc.
 bool linkUnnamed(int fd, const PendingFile& p, const std::string& name) {
+    static bool byDescriptor = true;
+    if (byDescriptor) {
+        if (::linkat(fd, "", p.dir->fd, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) return false;
+        byDescriptor = false;
+    }
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, p.dir->fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != ENOENT) return false;
-    // Without /proc: the descriptor itself (needs the capability to do so).
-    return ::linkat(fd, "", p.dir->fd, name.c_str(), AT_EMPTY_PATH) == 0;
+    return ::linkat(AT_FDCWD, self, p.dir->fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Renames the hidden file over `p.name`; `replace` allows an entry there.

@@ -70,12 +70,16 @@ RecentRing<Spelling>& spellings() {
     return s;
 }
 
-bool existsOnHost(const std::string& dir, std::string_view name) {
-    std::string p = dir;
-    if (p.back() != '/') p += '/';
+// By the directory's descriptor when the resolution holds one.
+bool existsOnHost(const Resolved& r, std::string_view name) {
+    std::string p;
+    if (!r.dirHandle) {
+        p = r.hostDir;
+        if (p.back() != '/') p += '/';
+    }
     p.append(name);
     struct stat st;
-    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+    return ::fstatat(r.atDir(), p.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
 }  // namespace
@@ -121,11 +125,13 @@ std::string newHostName(const Resolved& r, bool exclusive) {
     std::string longName;
     // Never over another host entry: a long name (or spelling) that is
     // already taken in the target directory is not tunnelled.
-    if (tunnelledName(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
-    if (tunnelledSpelling(name, longName) && !existsOnHost(r.hostDir, longName)) return longName;
+    if (tunnelledName(name, longName) && !existsOnHost(r, longName)) return longName;
     bool exact = false;
     std::string host = sjis::toUtf8(name, &exact);
-    if (!exact || (!exclusive && existsOnHost(r.hostDir, host))) return {};
+    // A spelling that is the name's own (a Japanese name copied as it was
+    // seen) is no other host entry's and is made as the name is.
+    if (tunnelledSpelling(name, longName) && longName != host && !existsOnHost(r, longName)) return longName;
+    if (!exact || (!exclusive && existsOnHost(r, host))) return {};
     return host;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/dos/dos.h"
+#include "platform/text/sjis.h"
 #include "support/temp_drives.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using sjis::operator""_sj;
 
 namespace {
 
@@ -193,6 +196,53 @@ TEST_F(Find, ANameIsFoundAsTheHostHasItNow) {
         EXPECT_NE(dos::Ok, dos::findnext(&rec)) << s.what;
     }
     EXPECT_EQ(dos::FileNotFound, dos::findfirst("D:\\KEEP.TXT", 0x37, &rec));
+}
+
+// Below the root a search for one name goes by the directory a resolution
+// keeps open: a name is found by its alias, case and Shift JIS second bytes
+// (0x5C, lower-case letters) as a search of "*.*" finds it, with the stored
+// attributes, and a directory put in the place of the one kept is the one
+// searched.
+TEST_F(Find, ANameBelowTheRootIsFoundInTheDirectoryThatHasItsPathNow) {
+    makeFile('D', "SUB/My Report.pdf", "12345");
+    makeFile('D', "SUB/表ソ能.TXT", "123");
+    makeFile('D', "SUB/テa.txt", "1");
+    const std::string hidden = makeFile('D', "SUB/hidden.txt", "12");
+    ASSERT_EQ(0, ::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x22", 4, 0));
+    const auto all = list("D:\\SUB\\*.*", 0x37);
+    ASSERT_EQ(6u, all.size());  // with "." and ".."
+    for (const Found& f : all) {
+        if (f.name == "." || f.name == "..") continue;
+        // The name in lower case: single-byte letters only, the second
+        // bytes of double-byte characters kept.
+        std::string lower = f.name;
+        for (std::size_t i = 0; i < lower.size(); i += sjis::charLength(lower, i))
+            if (lower[i] >= 'A' && lower[i] <= 'Z') lower[i] = static_cast<char>(lower[i] + 0x20);
+        for (const std::string& asked : {"D:\\SUB\\" + f.name, "d:\\sub\\" + lower}) {
+            const auto found = list(asked, 0x37);
+            ASSERT_EQ(1u, found.size()) << asked;
+            EXPECT_EQ(f.name, found[0].name);
+            EXPECT_EQ(f.attr, found[0].attr) << f.name;
+            EXPECT_EQ(f.size, found[0].size) << f.name;
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>{"MYREPO~1.PDF"}, names("D:\\SUB\\MYREPO~1.PDF", 0x37));
+    EXPECT_EQ(std::vector<std::string>{"表ソ能.TXT"_sj}, names("D:\\SUB\\" + "表ソ能.TXT"_sj, 0x37));
+    EXPECT_EQ(std::vector<std::string>{"HIDDEN.TXT"}, names("D:\\SUB\\HIDDEN.TXT", 0x37));
+    EXPECT_TRUE(names("D:\\SUB\\HIDDEN.TXT", 0x21).empty());  // hidden: not asked for
+    unsigned attr = 0;
+    ASSERT_EQ(dos::Ok, dos::getfileattr("D:\\SUB\\HIDDEN.TXT", &attr));
+    EXPECT_EQ(0x22u, attr);
+
+    ASSERT_EQ(0, ::rename(path('D', "SUB").c_str(), path('D', "OLD").c_str()));
+    makeFile('D', "SUB/hidden.txt", "replaced");
+    const auto now = list("D:\\SUB\\HIDDEN.TXT", 0x37);
+    ASSERT_EQ(1u, now.size());
+    EXPECT_EQ(8u, now[0].size);
+    EXPECT_EQ(0x20u, now[0].attr);
+    dos::find_t rec;
+    EXPECT_EQ(dos::FileNotFound, dos::findfirst(("D:\\SUB\\" + "表ソ能.TXT"_sj).c_str(), 0x37, &rec));
+    EXPECT_EQ(std::vector<std::string>{"表ソ能.TXT"_sj}, names("D:\\OLD\\" + "表ソ能.TXT"_sj, 0x37));
 }
 
 TEST_F(Find, OrderIsStableAndVanishedEntriesAreSkipped) {
