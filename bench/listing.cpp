@@ -9,6 +9,9 @@
 //   bench_listing once DOSDIR          one cold listing (for timing a fresh
 //                                      process from outside)
 //   bench_listing memory DOSDIR        growth of peak resident memory per entry
+//   bench_listing sort DOSDIR RUNS     median seconds of a cold listing ("listing")
+//                                      and of sorting it by name as the Sort
+//                                      command does ("sort")
 //
 // DOSDIR is a DOS path such as R:\BIG; RUKAN_HOME must map its drive.
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "listing/fname_order.h"
 
 namespace {
 
@@ -50,7 +54,7 @@ long peakResidentKiB() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_listing time|once|memory DOSDIR [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_listing time|once|memory|sort DOSDIR [RUNS]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -94,6 +98,31 @@ int main(int argc, char** argv) {
         }
         std::printf("entries %d\ncold %.6f\nwarm %.6f\nfind %.6f\n", n, median(cold),
                     median(warm), median(dosOnly));
+        return 0;
+    }
+    if (mode == "sort") {
+        const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+        std::vector<double> listing, sorting;
+        for (int r = 0; r < runs; ++r) {
+            dos::reset();
+            enter(dir);
+            ListingWindow window;
+            auto start = Clock::now();
+            const std::int32_t n = list(window);
+            listing.push_back(seconds(start));
+            window.entries.setSortCode(SortUp | SortByName);
+            window.entries.selectComparator();
+            start = Clock::now();
+            window.entries.sort(0, n - 1);
+            sorting.push_back(seconds(start));
+            for (std::int32_t i = 1; i < n; ++i) {
+                if (window.entries.compare(i - 1, i) > 0) {
+                    std::fprintf(stderr, "bench_listing: sorted out of order at %d\n", i);
+                    return 1;
+                }
+            }
+        }
+        std::printf("listing %.6f\nsort %.6f\n", median(listing), median(sorting));
         return 0;
     }
     std::fprintf(stderr, "bench_listing: unknown mode %s\n", mode.c_str());
