@@ -58,14 +58,24 @@ bool pseudoFileSystem(unsigned long type) {
 }  // namespace
 
 bool identifyDirectory(const char* path, DirectoryIdentity& out) {
-    std::string host;
-    if (hostPath(path, host) != Ok) return false;
+    // The status the resolution took serves (a walk asks this of every
+    // directory it enters), and the kind of file system is asked once per
+    // device in a row: a walk stays on one for thousands of directories.
+    detail::Resolved r;
+    if (detail::resolve(path, detail::Want::Existing, r) != Ok) return false;
     struct stat st;
-    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    struct statfs fs;
+    if (!detail::followedStatus(r, st) || !S_ISDIR(st.st_mode)) return false;
+    static dev_t lastDevice = 0;
+    static bool lastPseudo = false, known = false;
+    if (!known || st.st_dev != lastDevice) {
+        struct statfs fs;
+        lastPseudo = ::statfs(r.hostPath.c_str(), &fs) == 0 && pseudoFileSystem(static_cast<unsigned long>(fs.f_type));
+        lastDevice = st.st_dev;
+        known = true;
+    }
     out.device = static_cast<std::uint64_t>(st.st_dev);
     out.inode = static_cast<std::uint64_t>(st.st_ino);
-    out.pseudo = ::statfs(host.c_str(), &fs) == 0 && pseudoFileSystem(static_cast<unsigned long>(fs.f_type));
+    out.pseudo = lastPseudo;
     return true;
 }
 
