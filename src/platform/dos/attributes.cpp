@@ -166,20 +166,54 @@ namespace dos {
 
 using namespace detail;
 
+namespace {
+
+// The local date and time of one minute, as the last conversion found them.
+// A listing converts the times of thousands of entries, which mostly share
+// their minutes with others (files made or unpacked together). A zone's
+// offset is whole minutes and changes on a minute's boundary, so the local
+// second within a minute is the host's: only another minute needs the zone.
+struct MinuteWords {
+    bool known = false;
+    long zone = 0;  // the zone the words are of (tzset may change it)
+    const char* zoneName = nullptr;
+    std::time_t minute = 0;
+    std::uint16_t date = 0, time = 0;  // time without its seconds
+    bool clamped = false;              // a limit's words, whatever the second
+};
+
+std::time_t minuteOf(std::time_t t) { return t >= 0 ? t / 60 : -1 - (-1 - t) / 60; }
+
+}  // namespace
+
 void dosDateTime(std::time_t t, std::uint16_t* date, std::uint16_t* time) {
+    static MinuteWords last;
+    const std::time_t minute = minuteOf(t);
+    if (last.known && last.minute == minute && last.zone == ::timezone && last.zoneName == ::tzname[0]) {
+        *date = last.date;
+        *time = last.clamped ? last.time : static_cast<std::uint16_t>(last.time | ((t - minute * 60) / 2));
+        return;
+    }
     struct tm tm {};
+    bool clamped = true;
     if (!::localtime_r(&t, &tm) || tm.tm_year < 80) {
         *date = dosDate(1980, 1, 1);
         *time = 0;
-        return;
-    }
-    if (tm.tm_year > 207) {
+    } else if (tm.tm_year > 207) {
         *date = dosDate(2107, 12, 31);
         *time = dosTime(23, 59, 58);
+    } else {
+        *date = dosDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        *time = dosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
+        clamped = false;
+    }
+    // An offset of odd seconds (old local mean times) is not kept.
+    if (!clamped && (tm.tm_gmtoff % 60 != 0 || tm.tm_sec != t - minute * 60)) {
+        last.known = false;
         return;
     }
-    *date = dosDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    *time = dosTime(tm.tm_hour, tm.tm_min, tm.tm_sec);
+    last = MinuteWords{true,  ::timezone, ::tzname[0], minute, *date,
+                       static_cast<std::uint16_t>(clamped ? *time : *time & ~31u), clamped};
 }
 
 std::time_t fromDosDateTime(std::uint16_t date, std::uint16_t time) {

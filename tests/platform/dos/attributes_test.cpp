@@ -188,6 +188,47 @@ TEST_F(Attributes, ALinkHasItsOwnAttributes) {
     targetUntouched("the links removed");
 }
 
+// Host time to DOS words, second by second across both changes of the
+// clock, the limits and back: each as the local time gives it, however
+// the seconds before were converted.
+TEST(DosTime, ToWordsSecondBySecondAcrossDaylightSaving) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    std::uint16_t date = 0, time = 0;
+    dos::dosDateTime(1711846800 - 130, &date, &time);  // the first second, in the zone before
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    // 2024-03-31 01:00 and 2024-10-27 01:00 UTC, the first second of 2108
+    // local, and a time before 1980.
+    for (std::time_t change : {std::time_t{1711846800}, std::time_t{1729990800}, std::time_t{4354819200 - 3600},
+                               std::time_t{315532800 - 3600}}) {
+        for (std::time_t t = change - 130; t <= change + 130; ++t) {
+            struct tm local {};
+            ASSERT_TRUE(::localtime_r(&t, &local));
+            std::uint16_t wantDate, wantTime;
+            if (local.tm_year < 80) {
+                wantDate = dos::dosDate(1980, 1, 1);
+                wantTime = 0;
+            } else if (local.tm_year > 207) {
+                wantDate = dos::dosDate(2107, 12, 31);
+                wantTime = dos::dosTime(23, 59, 58);
+            } else {
+                wantDate = dos::dosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+                wantTime = dos::dosTime(local.tm_hour, local.tm_min, local.tm_sec);
+            }
+            dos::dosDateTime(t, &date, &time);
+            ASSERT_EQ(wantDate, date) << t;
+            ASSERT_EQ(wantTime, time) << t;
+        }
+    }
+    if (old) {
+        ::setenv("TZ", saved.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+
 // DOS words to host time in a zone with daylight saving: the instant whose
 // local time the words give, found as mktime would find it, around both
 // changes of the clock and for words that name no day.
