@@ -221,7 +221,13 @@ int resolve(const char* path, Want want, Resolved& out) {
                 out.dirHandle = std::move(parentHandle);
                 out.leaf = host.substr(host.rfind('/') + 1);
             }
-            if (k > 0 && !throughAlias) {
+            // Only a search for one name uses it: a walk searches each
+            // directory for "*.*" once, and remembering every one would
+            // cost it more than it saves.
+            const std::string& searchedFor = out.parts.back();
+            const bool oneName = searchedFor.find_first_of("*?") == std::string::npos && searchedFor != "."
+                                 && searchedFor != "..";
+            if (k > 0 && !throughAlias && oneName) {
                 if (!haveStatus) {
                     haveStatus = ::stat(host.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode);
                     if (haveStatus) dirHandle = remember(directoryKey(out.drive, out.parts, k), host, dirStatus);

@@ -147,16 +147,16 @@ namespace {
 // A long response asks for Escape or Shift between small steps, tens of
 // thousands of times a second when the steps are files. Taking the window
 // system's events at every ask would cost more than the steps themselves (a
-// repaint of what changed since the last): they are taken when a few
-// milliseconds have gone since they were last taken, and at every 64th ask
-// in any case, so that a key is seen at once by a slow loop and within a few
-// asks by a fast one.
+// repaint of what changed since the last, and a long list lays out all its
+// lines again): they are taken when 20 ms have gone since they were last
+// taken, and at every 512th ask in any case, so that a key is seen at once
+// by a slow loop and within a bounded number of asks by a fast one.
 void takeEventsNow() {
     using Clock = std::chrono::steady_clock;
     static Clock::time_point last;
     static unsigned asks = 0;
     const Clock::time_point now = Clock::now();
-    if (++asks < 64 && now - last < std::chrono::milliseconds(4)) return;
+    if (++asks < 512 && now - last < std::chrono::milliseconds(20)) return;
     asks = 0;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     last = Clock::now();
