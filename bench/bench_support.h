@@ -14,7 +14,7 @@
 #include "listing/fname_array.h"
 #include "platform/dos/dos.h"
 #include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
 
 namespace bench {

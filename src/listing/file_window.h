@@ -4,7 +4,7 @@
 // sideways by whole columns. The active file window owns the process's
 // current drive and directory.
 //
-// Commands of later work hang on it in two ways: menu command handlers
+// The commands hang on it in two ways: menu command handlers
 // (201 to 214) bound in its response table, which the key dispatcher reaches
 // through DispatchCommand as the menu does; and the virtual transfer
 // operations, which the archive window replaces.

@@ -8,7 +8,7 @@
 #include "app/filer_application.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"

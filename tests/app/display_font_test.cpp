@@ -6,7 +6,7 @@
 
 #include "app/settings.h"
 #include "listing/file_window.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"

@@ -1,6 +1,8 @@
 #include "app/history_store.h"
 
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
+#include "platform/memory/faults.h"
 #include "platform/memory/global_memory.h"
 #include "support/temp_drives.h"
 

@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"
 #include "resources/frame_resources.h"
 #include "support/owl_fixture.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fileops_fixture.h"
+#include "platform/dos/faults.h"
+#include "platform/memory/faults.h"
 #include "platform/memory/global_memory.h"
 #include "platform/text/sjis.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileops_fixture.h"
+#include "platform/dos/faults.h"
 #include "platform/text/sjis.h"
 
 using sjis::operator""_sj;

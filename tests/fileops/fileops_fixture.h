@@ -13,7 +13,7 @@
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
 #include "support/temp_drives.h"
 

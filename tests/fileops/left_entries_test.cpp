@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fileops_fixture.h"
+#include "platform/dos/faults.h"
 #include "platform/text/sjis.h"
 
 namespace {

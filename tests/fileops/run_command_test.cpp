@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "fileops/run_command.h"
+#include "platform/memory/faults.h"
 #include "platform/memory/global_memory.h"
 #include "platform/profile/profile.h"
 #include "platform/text/sjis.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "platform/text/sjis.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"

@@ -11,6 +11,7 @@
 #include "listing/file_window_walker.h"
 #include "listing/fname_array.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 #include "platform/text/sjis.h"
 #include "support/temp_drives.h"
 

@@ -9,7 +9,7 @@
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
 #include "support/owl_fixture.h"
 #include "support/window_fixtures.h"

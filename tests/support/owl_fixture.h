@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 
 inline TApplication& TestApp() {
     static TApplication* app = new TApplication("TEST");

@@ -1,6 +1,7 @@
 #include "support/temp_drives.h"
 
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 
 #include <fcntl.h>
 #include <ftw.h>

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/dos/dos.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"
 #include "tree/tree_dialog.h"

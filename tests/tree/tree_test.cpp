@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/faults.h"
 #include "tree/tree_dialog.h"
 #include "tree_fixture.h"
 

@@ -1,5 +1,6 @@
 // Loading: folding by page and tab width, the read buffer's retries, and
 // UTF-8 text converted to Shift JIS.
+#include "platform/memory/faults.h"
 #include "viewer_fixture.h"
 
 #include <algorithm>

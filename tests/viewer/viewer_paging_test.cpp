@@ -1,6 +1,7 @@
 // Files larger than the block: every stretch folds as the whole file would,
 // the end of a 1 GiB file comes at once, a growing file is read to its new
 // end, the temporary viewer keeps its deleted file's text, and the wheel.
+#include "platform/memory/faults.h"
 #include "viewer_fixture.h"
 
 #include <sys/types.h>

@@ -1,5 +1,6 @@
 // Viewer windows headless: the keys of the table, the last page, painting,
 // closing, the temporary viewer and failures.
+#include "platform/memory/faults.h"
 #include "viewer_fixture.h"
 
 #include "platform/owl/status_line.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the DOS layer, shared by its source files only.
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,6 +5,8 @@
 #include <new>
 #include <unordered_set>
 
+#include "platform/memory/faults.h"
+
 struct GlobalBlock {
     std::uint32_t size;
     unsigned flags;

@@ -2,9 +2,6 @@
 // Windows KERNEL global memory: moveable blocks reached through a handle and
 // locked to get their address. On the host a block never moves; the handle
 // still has to be locked before use, so the program's code keeps its shape.
-//
-// Tests can make allocations fail (memory::faults) to reach the "retry with
-// less" and "no memory" paths of the program.
 #include <cstdint>
 
 struct GlobalBlock;
@@ -39,19 +36,3 @@ std::uint32_t GlobalSize(HGLOBAL block);
 // The largest block that could be allocated after compaction. Nothing moves on
 // the host, so this is a large number (smaller under an injected limit).
 std::uint32_t GlobalCompact(std::uint32_t minFree);
-
-namespace memory {
-
-// Blocks allocated and not yet freed (for leak checks in tests).
-int liveBlocks();
-
-namespace faults {
-// Every later request larger than `bytes` fails.
-void failAbove(std::uint32_t bytes);
-// The next `count` requests fail, whatever their size.
-void failNext(int count);
-// Allocations succeed again.
-void clear();
-}  // namespace faults
-
-}  // namespace memory

@@ -89,6 +89,8 @@ TControl* makeControl(TDialog* dialog, const TDialogItem& item) {
 
 }  // namespace
 
+TModalAnswerer* modalAnswerer = nullptr;
+
 DEFINE_RESPONSE_TABLE(TDialog, TWindowsObject)
     EV_MESSAGE(WM_INITDIALOG, WMInitDialog),
     EV_COMMAND(IDOK, Ok),
@@ -179,9 +181,9 @@ int TDialog::Execute() {
         TModalScope modal;
         if (ended_) {
             result = result_;
-        } else if (scriptingActive()) {
+        } else if (modalAnswerer) {
             dlg->show();
-            result = scriptDialog(this);
+            result = modalAnswerer->Dialog(this);
         } else {
             dlg->setModal(true);
             dlg->exec();

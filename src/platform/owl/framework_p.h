@@ -132,9 +132,13 @@ struct TModalScope {
     ~TModalScope() { TFramework::gate = saved; }
 };
 
-// Test scripting (testing.cpp): while a script is active, modal dialogs and
-// message boxes take their answers from it instead of waiting for the user.
+// Who answers modal dialogs and message boxes instead of the user: null in
+// the program; the test driver (a library of its own, which the program
+// never links) sets it while a script is active.
 class TDialog;
-bool scriptingActive();
-int scriptDialog(TDialog* dialog);
-int scriptMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style);
+struct TModalAnswerer {
+    virtual ~TModalAnswerer() = default;
+    virtual int Dialog(TDialog* dialog) = 0;
+    virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) = 0;
+};
+extern TModalAnswerer* modalAnswerer;

@@ -44,9 +44,9 @@ QMessageBox::Icon iconFor(UINT style) {
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
     std::string t = text ? text : "";
     std::string c = caption ? caption : "Error";
-    if (scriptingActive()) {
+    if (modalAnswerer) {
         TModalScope modal;
-        return scriptMessageBox(owner, t, c, style);
+        return modalAnswerer->MessageBox(owner, t, c, style);
     }
     QWidget* parent = nullptr;
     if (TFramework::Alive(owner) && owner->Widget()) parent = owner->Widget()->window();

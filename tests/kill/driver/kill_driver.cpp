@@ -18,7 +18,7 @@
 #include "platform/dos/dos.h"
 #include "platform/lha/lha.h"
 #include "platform/owl/owl.h"
-#include "platform/owl/testing.h"
+#include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"
 #include "resources/frame_resources.h"
 #include "tree/tree_dialog.h"

@@ -1,4 +1,5 @@
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 #include "support/temp_drives.h"
 
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 // Pending files: nothing under the target's name until the file is whole,
 // the name it then gets (tunnelled like _lcreat's), and what it may replace.
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 #include "support/temp_drives.h"
 
 #include <dirent.h>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/faults.h"
 #include "test_dir.h"
 #include "platform/dos/dos.h"
 #include "platform/lha/crc16.h"

@@ -94,7 +94,7 @@ TEST_F(LhaCorpus, EveryArchiveExtractsAsLhasaExtractsIt) {
             if (it == b.files.end()) {
                 // lhasa writes damaged members too, and reports them; it
                 // also writes names that climb out ("..") inside its folder.
-                // The CP/M archiver's own methods are not decoded yet; their
+                // The CP/M archiver's own methods are not decoded; their
                 // members must be named with their method.
                 EXPECT_TRUE(lhasaStatus != 0 || report.find("leaves the destination") != std::string::npos ||
                             report.find("unknown method -pm1-") != std::string::npos ||

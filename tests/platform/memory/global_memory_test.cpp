@@ -1,3 +1,4 @@
+#include "platform/memory/faults.h"
 #include "platform/memory/global_memory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #pragma once
-// Test support: script the answers of modal dialogs and message boxes, set
-// the key state, send keys and mouse input to windows through the real
-// event path, and grab a window's client area. No Qt in this header.
+// The test driver: script the answers of modal dialogs and message boxes,
+// set the key state, send keys and mouse input to windows through the real
+// event path, and grab a window's client area. A library of its own that
+// tests and benchmarks link and the programs never do. No Qt in this header.
 #include <functional>
 #include <string>
 #include <vector>
