@@ -80,7 +80,7 @@ private:
         auto* frame = app ? dynamic_cast<TMDIFrame*>(app->MainWindow) : nullptr;
         if (!frame || !frame->ClientWnd || QApplication::activeModalWidget()) return false;
         auto* w = qobject_cast<QWidget*>(target);
-        if (w && w->window() != frame->Widget()) return false;
+        if (w && w->window() != widgetOf(frame)) return false;
         TWindowsObject* child = frame->ClientWnd->ActiveChild();
         if (child) handleCloseRequest(child);
         return true;
@@ -174,7 +174,7 @@ bool TApplication::Start() {
         return false;
     }
     MainWindow->Show(nCmdShow);
-    if (QWidget* w = MainWindow->Widget()) w->activateWindow();
+    if (QWidget* w = widgetOf(MainWindow)) w->activateWindow();
     return true;
 }
 

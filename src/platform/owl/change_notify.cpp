@@ -54,7 +54,7 @@ Notifier& notifier() {
 }
 
 bool visible(HWND w) {
-    QWidget* widget = w->Widget();
+    QWidget* widget = widgetOf(w);
     if (!widget || !widget->isVisible() || widget->window()->isMinimized()) return false;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(outerWidget(w))) return !sub->isMinimized();
     return true;
@@ -153,7 +153,7 @@ void deliver(HWND w) {
 }  // namespace
 
 BOOL WatchDirectory(HWND w, const char* dosDir) {
-    if (!TFramework::Alive(w) || !w->Widget()) return FALSE;
+    if (!TFramework::Alive(w) || !widgetOf(w)) return FALSE;
     std::string host;
     if (dos::hostPath(dosDir, host) != dos::Ok) return FALSE;
     ensureOpen();
@@ -182,10 +182,10 @@ BOOL WatchDirectory(HWND w, const char* dosDir) {
             c.hostDir = host;
             n.watchers[wd].insert(w);
             if (!c.timer) {
-                c.timer = new QTimer(w->Widget());
+                c.timer = new QTimer(widgetOf(w));
                 c.timer->setSingleShot(true);
                 QObject::connect(c.timer, &QTimer::timeout, c.timer, [w] { deliver(w); });
-                QObject::connect(w->Widget(), &QObject::destroyed, n.readable, [w] { release(w); });
+                QObject::connect(widgetOf(w), &QObject::destroyed, n.readable, [w] { release(w); });
             }
         }
         it = n.clients.find(w);

@@ -119,20 +119,20 @@ void TControl::DefWndProc(TMessage& msg) {
 }
 
 std::string TControl::WindowText() const {
-    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) return fromQt(b->text());
-    if (auto* l = qobject_cast<QLabel*>(widget_)) return fromQt(l->text());
-    if (auto* e = qobject_cast<QLineEdit*>(widget_)) return fromQt(e->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(widgets_->widget)) return fromQt(b->text());
+    if (auto* l = qobject_cast<QLabel*>(widgets_->widget)) return fromQt(l->text());
+    if (auto* e = qobject_cast<QLineEdit*>(widgets_->widget)) return fromQt(e->text());
     return title_;
 }
 
 void TControl::SetWindowTextTo(const std::string& text) {
     title_ = text;
-    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) b->setText(toQt(text));
-    else if (auto* l = qobject_cast<QLabel*>(widget_)) l->setText(stripMnemonics(toQt(text)));
-    else if (auto* e = qobject_cast<QLineEdit*>(widget_)) e->setText(toQt(text));
+    if (auto* b = qobject_cast<QAbstractButton*>(widgets_->widget)) b->setText(toQt(text));
+    else if (auto* l = qobject_cast<QLabel*>(widgets_->widget)) l->setText(stripMnemonics(toQt(text)));
+    else if (auto* e = qobject_cast<QLineEdit*>(widgets_->widget)) e->setText(toQt(text));
 }
 
-void TControl::Bind(const TDialogItem& item, QWidget* dialogWidget, int bx, int by) {
+void TControl::Bind(const TDialogItem& item, int bx, int by) {
     style_ = item.style;
     title_ = item.text;
     Attr.Style = item.style | WS_CHILD | WS_VISIBLE;
@@ -140,13 +140,13 @@ void TControl::Bind(const TDialogItem& item, QWidget* dialogWidget, int bx, int 
     Attr.Y = item.y * by / 8;
     Attr.W = item.cx * bx / 4;
     Attr.H = item.cy * by / 8;
-    widget_ = MakeWidget(item, dialogWidget);
-    widget_->setGeometry(Attr.X, Attr.Y, std::max(1, Attr.W), std::max(1, Attr.H));
-    widget_->setEnabled(!(item.style & WS_DISABLED));
-    TFramework::Bind(widget_, this);
+    MakeWidget(item);
+    widgets_->widget->setGeometry(Attr.X, Attr.Y, std::max(1, Attr.W), std::max(1, Attr.H));
+    widgets_->widget->setEnabled(!(item.style & WS_DISABLED));
+    TFramework::Bind(widgets_->widget, this);
     auto* hook = new KeyHook(this);
-    hook->setParent(widget_);
-    widget_->installEventFilter(hook);
+    hook->setParent(widgets_->widget);
+    widgets_->widget->installEventFilter(hook);
     HWindow = this;
 }
 
@@ -167,7 +167,8 @@ void TControl::Notify(UINT code) {
 
 TStatic::TStatic(TWindowsObject* parent, int id, int textLen) : TControl(parent, id), TextLen(textLen) {}
 
-QWidget* TStatic::MakeWidget(const TDialogItem& item, QWidget* parent) {
+void TStatic::MakeWidget(const TDialogItem& item) {
+    QWidget* parent = widgetOf(Parent);
     auto* l = new QLabel(stripMnemonics(toQt(item.text)), parent);
     Qt::Alignment a = Qt::AlignTop;
     switch (item.style & 0x0F) {
@@ -178,7 +179,7 @@ QWidget* TStatic::MakeWidget(const TDialogItem& item, QWidget* parent) {
     l->setAlignment(a);
     l->setWordWrap(true);
     l->setFocusPolicy(Qt::NoFocus);
-    return l;
+    widgets_->widget = l;
 }
 
 void TStatic::SetText(const char* text) { SetWindowTextTo(text ? text : ""); }
@@ -188,18 +189,19 @@ int TStatic::GetText(char* buffer, int size) { return copyOut(WindowText(), buff
 
 TButton::TButton(TWindowsObject* parent, int id) : TControl(parent, id) {}
 
-QWidget* TButton::MakeWidget(const TDialogItem& item, QWidget* parent) {
+void TButton::MakeWidget(const TDialogItem& item) {
+    QWidget* parent = widgetOf(Parent);
     auto* b = new QPushButton(toQt(item.text), parent);
     bool def = (item.style & 0x0F) == BS_DEFPUSHBUTTON;
     b->setDefault(def);
     b->setAutoDefault(false);
     b->setFocusPolicy(item.style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
     QObject::connect(b, &QPushButton::clicked, b, [this] { Notify(BN_CLICKED); });
-    return b;
+    widgets_->widget = b;
 }
 
 bool TButton::IsDefault() const {
-    auto* b = qobject_cast<QPushButton*>(widget_);
+    auto* b = qobject_cast<QPushButton*>(widgets_->widget);
     return b && b->isDefault();
 }
 
@@ -209,7 +211,8 @@ TCheckBox::TCheckBox(TWindowsObject* parent, int id, TWindowsObject*) : TControl
 TRadioButton::TRadioButton(TWindowsObject* parent, int id, TWindowsObject* group)
     : TCheckBox(parent, id, group) {}
 
-QWidget* TCheckBox::MakeWidget(const TDialogItem& item, QWidget* parent) {
+void TCheckBox::MakeWidget(const TDialogItem& item) {
+    QWidget* parent = widgetOf(Parent);
     QAbstractButton* b;
     UINT kind = item.style & 0x0F;
     if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) {
@@ -226,7 +229,7 @@ QWidget* TCheckBox::MakeWidget(const TDialogItem& item, QWidget* parent) {
         b->setChecked(!checked);
         Click();
     });
-    return b;
+    widgets_->widget = b;
 }
 
 void TCheckBox::DefWndProc(TMessage& msg) {
@@ -238,12 +241,12 @@ void TCheckBox::DefWndProc(TMessage& msg) {
 }
 
 UINT TCheckBox::GetCheck() const {
-    auto* b = qobject_cast<QAbstractButton*>(widget_);
+    auto* b = qobject_cast<QAbstractButton*>(widgets_->widget);
     return b && b->isChecked() ? 1 : 0;
 }
 
 void TCheckBox::SetCheck(UINT state) {
-    if (auto* b = qobject_cast<QAbstractButton*>(widget_)) {
+    if (auto* b = qobject_cast<QAbstractButton*>(widgets_->widget)) {
         QSignalBlocker block(b);
         b->setChecked(state != 0);
     }
@@ -262,7 +265,7 @@ void TCheckBox::Click() {
             }
         SetCheck(1);
     }
-    if (widget_) widget_->setFocus(Qt::MouseFocusReason);
+    if (widgets_->widget) widgets_->widget->setFocus(Qt::MouseFocusReason);
     Notify(BN_CLICKED);
 }
 
@@ -272,13 +275,14 @@ TEdit::TEdit(TWindowsObject* parent, int id, int textLen) : TControl(parent, id)
     limit_ = textLen > 0 ? textLen - 1 : 0;
 }
 
-QWidget* TEdit::MakeWidget(const TDialogItem& item, QWidget* parent) {
+void TEdit::MakeWidget(const TDialogItem& item) {
+    QWidget* parent = widgetOf(Parent);
     auto* e = new QLineEdit(toQt(item.text), parent);
     e->setFrame(item.style & WS_BORDER);
     e->setValidator(new ByteLimit(&limit_, e));
     e->setFocusPolicy(item.style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
     QObject::connect(e, &QLineEdit::textEdited, e, [this] { Notify(EN_CHANGE); });
-    return e;
+    widgets_->widget = e;
 }
 
 void TEdit::DefWndProc(TMessage& msg) {
@@ -302,7 +306,7 @@ int TEdit::GetTextLen() { return static_cast<int>(WindowText().size()); }
 void TEdit::LimitText(int bytes) { limit_ = bytes > 0 ? bytes : 0; }
 
 void TEdit::GetSelection(int& start, int& end) {
-    auto* e = qobject_cast<QLineEdit*>(widget_);
+    auto* e = qobject_cast<QLineEdit*>(widgets_->widget);
     if (!e) {
         start = end = 0;
         return;
@@ -317,7 +321,7 @@ void TEdit::GetSelection(int& start, int& end) {
 }
 
 void TEdit::SetSelection(int start, int end) {
-    auto* e = qobject_cast<QLineEdit*>(widget_);
+    auto* e = qobject_cast<QLineEdit*>(widgets_->widget);
     if (!e) return;
     QString t = e->text();
     int s = charIndex(t, start), f = charIndex(t, end);
@@ -331,7 +335,7 @@ void TEdit::SetSelection(int start, int end) {
 }
 
 void TEdit::Insert(const char* text) {
-    auto* e = qobject_cast<QLineEdit*>(widget_);
+    auto* e = qobject_cast<QLineEdit*>(widgets_->widget);
     if (!e) return;
     QString t = e->text();
     int s = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
@@ -351,7 +355,8 @@ void TEdit::Insert(const char* text) {
 
 TListBox::TListBox(TWindowsObject* parent, int id) : TControl(parent, id) {}
 
-QWidget* TListBox::MakeWidget(const TDialogItem& item, QWidget* parent) {
+void TListBox::MakeWidget(const TDialogItem& item) {
+    QWidget* parent = widgetOf(Parent);
     auto* l = new QListWidget(parent);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every item is one line of the dialog font: the view need not lay out
@@ -365,7 +370,7 @@ QWidget* TListBox::MakeWidget(const TDialogItem& item, QWidget* parent) {
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
         QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Notify(LBN_SELCHANGE); });
     }
-    return l;
+    widgets_->widget = l;
 }
 
 void TListBox::DefWndProc(TMessage& msg) {
@@ -397,7 +402,7 @@ static std::string rawOf(const QListWidgetItem* it) {
 }
 
 int TListBox::AddString(const char* text) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l || !text) return LB_ERR;
     std::string raw(text);
     int at = l->count();
@@ -411,7 +416,7 @@ int TListBox::AddString(const char* text) {
 }
 
 int TListBox::InsertString(const char* text, int index) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l || !text || index > l->count()) return LB_ERR;
     if (index < 0) index = l->count();
     QSignalBlocker block(l);
@@ -420,7 +425,7 @@ int TListBox::InsertString(const char* text, int index) {
 }
 
 int TListBox::DeleteString(int index) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l || index < 0 || index >= l->count()) return LB_ERR;
     QSignalBlocker block(l);
     delete l->takeItem(index);
@@ -428,26 +433,26 @@ int TListBox::DeleteString(int index) {
 }
 
 void TListBox::ClearList() {
-    if (auto* l = qobject_cast<QListWidget*>(widget_)) {
+    if (auto* l = qobject_cast<QListWidget*>(widgets_->widget)) {
         QSignalBlocker block(l);
         l->clear();
     }
 }
 
 int TListBox::GetCount() {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     return l ? l->count() : LB_ERR;
 }
 
 int TListBox::GetSelIndex() {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l) return LB_ERR;
     const auto sel = l->selectedItems();
     return sel.isEmpty() ? LB_ERR : l->row(sel.first());
 }
 
 int TListBox::SetSelIndex(int index) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l) return LB_ERR;
     QSignalBlocker block(l);
     if (index < 0 || index >= l->count()) {
@@ -461,7 +466,7 @@ int TListBox::SetSelIndex(int index) {
 }
 
 int TListBox::GetString(char* buffer, int index) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l || !buffer || index < 0 || index >= l->count()) return LB_ERR;
     std::string raw = rawOf(l->item(index));
     std::copy(raw.begin(), raw.end(), buffer);
@@ -470,13 +475,13 @@ int TListBox::GetString(char* buffer, int index) {
 }
 
 int TListBox::GetStringLen(int index) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     if (!l || index < 0 || index >= l->count()) return LB_ERR;
     return static_cast<int>(rawOf(l->item(index)).size());
 }
 
 int TListBox::GetSelString(char* buffer, int size) {
-    auto* l = qobject_cast<QListWidget*>(widget_);
+    auto* l = qobject_cast<QListWidget*>(widgets_->widget);
     int i = GetSelIndex();
     if (!l || i < 0) return LB_ERR;
     return copyOut(rawOf(l->item(i)), buffer, size);

@@ -19,19 +19,19 @@ public:
     void DefWndProc(TMessage& msg) override;
     std::string WindowText() const override;
     void SetWindowTextTo(const std::string& text) override;
-    QWidget* ClientArea() const override { return widget_; }
 
     DWORD Style() const { return style_; }
     int GetId() const { return Attr.Id; }
 
-    // Platform code: makes the widget for a template item inside the dialog.
-    void Bind(const TDialogItem& item, QWidget* dialogWidget, int baseX, int baseY);
+    // Platform code: makes the widget for a template item inside its dialog's.
+    void Bind(const TDialogItem& item, int baseX, int baseY);
     // A key press from Qt; true when the control's response took it.
     bool KeyFromQt(int vk, LPARAM data);
     void Notify(UINT code);  // WM_COMMAND(id, code) to the parent dialog
 
 protected:
-    virtual QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) = 0;
+    // Makes the control's widget inside the dialog's.
+    virtual void MakeWidget(const TDialogItem& item) = 0;
     DWORD style_ = 0;
     bool passOn_ = false;
 };
@@ -45,7 +45,7 @@ public:
     int TextLen;
 
 protected:
-    QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) override;
+    void MakeWidget(const TDialogItem& item) override;
 };
 
 class TButton : public TControl {
@@ -55,7 +55,7 @@ public:
     bool IsDefault() const;
 
 protected:
-    QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) override;
+    void MakeWidget(const TDialogItem& item) override;
 };
 
 class TCheckBox : public TControl {
@@ -74,7 +74,7 @@ public:
     int Group = 0;  // radio group number (a WS_GROUP control starts one)
 
 protected:
-    QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) override;
+    void MakeWidget(const TDialogItem& item) override;
 };
 
 class TRadioButton : public TCheckBox {
@@ -104,7 +104,7 @@ public:
     int TextLen;
 
 protected:
-    QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) override;
+    void MakeWidget(const TDialogItem& item) override;
 
 private:
     int limit_ = 0;
@@ -128,5 +128,5 @@ public:
     int GetSelString(char* buffer, int size);
 
 protected:
-    QWidget* MakeWidget(const TDialogItem& item, QWidget* parent) override;
+    void MakeWidget(const TDialogItem& item) override;
 };

@@ -104,19 +104,19 @@ TDialog::TDialog(TWindowsObject* parent, const TResId& resource)
 
 TDialog::~TDialog() = default;
 
-QWidget* TDialog::CreateWidget(QWidget*) {
+void TDialog::CreateWidget() {
     const TDialogTemplate* t = FindDialogTemplate(resource_);
     if (!t && resource_ == TResId(32514).Key()) t = &defaultInputTemplate();
-    if (!t) return nullptr;
+    if (!t) return;
 
     DWORD base = GetDialogBaseUnits();
     const int bx = LOWORD(base), by = HIWORD(base);
     QWidget* owner = nullptr;
     QWidget* ownerClient = nullptr;
     for (TWindowsObject* p = Parent; p && !owner; p = p->Parent)
-        if (p->Widget()) {
-            owner = p->Widget()->window();
-            ownerClient = p->ClientArea();
+        if (widgetOf(p)) {
+            owner = widgetOf(p)->window();
+            ownerClient = clientAreaOf(p);
         }
     auto* dlg = new DialogWidget(this, owner);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -128,7 +128,7 @@ QWidget* TDialog::CreateWidget(QWidget*) {
     QPoint origin = ownerClient ? ownerClient->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     dlg->move(origin + QPoint(t->x * bx / 4, t->y * by / 8));
 
-    widget_ = dlg;  // the controls find their dialog's widget through it
+    widgets_->widget = dlg;  // the controls find their dialog's widget through it
     int group = 0;
     bool focusSet = false;
     for (const TDialogItem& item : t->items) {
@@ -145,37 +145,35 @@ QWidget* TDialog::CreateWidget(QWidget*) {
         if (!c) c = makeControl(this, item);
         if (!c) continue;
         if (auto* cb = dynamic_cast<TCheckBox*>(c)) cb->Group = group;
-        c->Bind(item, dlg, bx, by);
-        if (!focusSet && (item.style & WS_TABSTOP) && !(item.style & WS_DISABLED) && c->Widget()) {
-            c->Widget()->setFocus(Qt::OtherFocusReason);
+        c->Bind(item, bx, by);
+        if (!focusSet && (item.style & WS_TABSTOP) && !(item.style & WS_DISABLED) && widgetOf(c)) {
+            widgetOf(c)->setFocus(Qt::OtherFocusReason);
             focusSet = true;
         }
     }
-    return dlg;
 }
 
 bool TDialog::Create() {
     if (HWindow) return true;
     ended_ = false;
     result_ = IDCANCEL;
-    QWidget* w = CreateWidget(nullptr);
-    if (!w) return false;
-    widget_ = w;
-    TFramework::Bind(widget_, this);
+    CreateWidget();
+    if (!widgets_->widget) return false;
+    TFramework::Bind(widgets_->widget, this);
     HWindow = this;
     ApplyCaption();
     LRESULT focusByDialog = HandleMessage(WM_INITDIALOG);
     if (!TFramework::Alive(this)) return false;
     // An edit that gets the first focus from the dialog has its text selected.
-    if (focusByDialog && widget_)
-        if (auto* edit = qobject_cast<QLineEdit*>(widget_->focusWidget())) edit->selectAll();
+    if (focusByDialog && widgets_->widget)
+        if (auto* edit = qobject_cast<QLineEdit*>(widgets_->widget->focusWidget())) edit->selectAll();
     return true;
 }
 
 int TDialog::Execute() {
     IsModal = true;
     if (!Create()) return -1;
-    auto* dlg = static_cast<QDialog*>(widget_);
+    auto* dlg = static_cast<QDialog*>(widgets_->widget);
     int result;
     {
         TModalScope modal;
@@ -197,7 +195,7 @@ int TDialog::Execute() {
 void TDialog::EndDialog(int result) {
     result_ = result;
     ended_ = true;
-    if (widget_) static_cast<QDialog*>(widget_)->done(result);
+    if (widgets_->widget) static_cast<QDialog*>(widgets_->widget)->done(result);
 }
 
 void TDialog::CloseWindow() { CloseWindow(IDCANCEL); }

@@ -41,7 +41,7 @@ public:
     int Result() const { return result_; }
 
 protected:
-    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void CreateWidget() override;
 
 private:
     std::string resource_;

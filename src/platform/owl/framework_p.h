@@ -12,8 +12,16 @@
 #include "platform/owl/window.h"
 
 class QScrollBar;
+class QMdiArea;
 class QMdiSubWindow;
 class QKeyEvent;
+class TMDIClient;
+
+// A window object's widgets.
+struct TWidgets {
+    QWidget* widget = nullptr;  // the window (for an MDI child, the widget inside the sub-window)
+    QWidget* outer = nullptr;   // what is deleted with the object (the MDI sub-window)
+};
 
 QString toQt(const char* sjisText);
 QString toQt(const std::string& sjisText);
@@ -44,12 +52,14 @@ struct TFramework {
     static bool Alive(TWindowsObject* w);
     static void Adopt(TWindowsObject* w);   // a live object
     static void ApplyCaption(TWindowsObject* w) { w->ApplyCaption(); }
-    static QWidget*& OuterOf(TWindowsObject* w) { return w->outer_; }
-    static QWidget*& WidgetOf(TWindowsObject* w) { return w->widget_; }
+    static TWidgets& WidgetsOf(const TWindowsObject* w) { return *w->widgets_; }
     static int& FlagsOf(TWindowsObject* w) { return w->flags_; }
     static bool Destroying(TWindowsObject* w) { return w->destroying_; }
     static TWindowsObject* ObjectOf(const QWidget* widget);  // nearest window object
     static void Bind(QWidget* widget, TWindowsObject* w);
+    // The widget a new window goes into: its parent's, unless the window
+    // becomes an MDI child (whose sub-window the client adds).
+    static QWidget* ParentWidgetOf(TWindowsObject* w);
 };
 
 // Guard for a dispatch from Qt.
@@ -88,6 +98,13 @@ int qtKeyOf(int vk);
 void recordKeyEvent(const QKeyEvent* e, bool down);
 WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 
+// The Qt widget that is the window (null before it is created), and the one
+// whose rectangle is its client area.
+inline QWidget* widgetOf(const TWindowsObject* w) { return TFramework::WidgetsOf(w).widget; }
+QWidget* clientAreaOf(const TWindowsObject* w);
+// The MDI client's area of sub-windows.
+QMdiArea* mdiAreaOf(const TMDIClient* client);
+
 // The object behind a window handle, checked.
 TWindow* asWindow(HWND w);
 QColor toQColor(COLORREF c);
@@ -105,7 +122,6 @@ QWidget* outerWidget(HWND w);
 
 // MDI (mdi_frame.cpp): the client a new window goes into when its parent is
 // an MDI frame or client, null otherwise; adding the sub-window.
-class TMDIClient;
 TMDIClient* mdiClientOf(TWindowsObject* parent);
 QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr& attr);
 

@@ -82,25 +82,36 @@ END_RESPONSE_TABLE;
 
 TMDIClient::TMDIClient(TWindowsObject* frame) : TWindowsObject(frame) {}
 
-QMdiArea* TMDIClient::Area() const { return static_cast<QMdiArea*>(widget_); }
-QWidget* TMDIClient::ClientArea() const { return widget_ ? Area()->viewport() : nullptr; }
+QMdiArea* mdiAreaOf(const TMDIClient* client) { return static_cast<QMdiArea*>(widgetOf(client)); }
 
-QWidget* TMDIClient::CreateWidget(QWidget* parentWidget) {
+// A window's client widget; the frame's MDI client (the frame itself before
+// it has one); the MDI client's viewport; any other's own widget.
+QWidget* clientAreaOf(const TWindowsObject* w) {
+    if (auto* frame = dynamic_cast<const TMDIFrame*>(w))
+        return frame->ClientWnd && widgetOf(frame->ClientWnd) ? widgetOf(frame->ClientWnd) : widgetOf(frame);
+    if (auto* window = dynamic_cast<const TWindow*>(w)) return window->Private()->client;
+    if (auto* client = dynamic_cast<const TMDIClient*>(w))
+        return widgetOf(client) ? mdiAreaOf(client)->viewport() : nullptr;
+    return widgetOf(w);
+}
+
+void TMDIClient::CreateWidget() {
+    QWidget* parentWidget = TFramework::ParentWidgetOf(this);
     auto* area = new QMdiArea(parentWidget);
     area->setBackground(QColor(128, 128, 128));
     if (auto* mw = qobject_cast<QMainWindow*>(parentWidget)) mw->setCentralWidget(area);
-    QObject::connect(area, &QMdiArea::subWindowActivated, area,
-                     [this](QMdiSubWindow* sub) { activated(sub); });
-    return area;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+        // None: the frame lost the focus, and the active child stays active.
+        if (sub) Activated(TFramework::ObjectOf(sub));
+    });
+    widgets_->widget = area;
 }
 
 void TMDIClient::Forget(TWindowsObject* child) {
     if (lastActive_ == child) lastActive_ = nullptr;
 }
 
-void TMDIClient::activated(QMdiSubWindow* sub) {
-    if (!sub) return;  // the frame lost the focus: the active child stays active
-    TWindowsObject* now = TFramework::ObjectOf(sub);
+void TMDIClient::Activated(TWindowsObject* now) {
     if (!now || now == lastActive_) return;
     TWindowsObject* before = TFramework::Alive(lastActive_) ? lastActive_ : nullptr;
     lastActive_ = now;
@@ -110,27 +121,27 @@ void TMDIClient::activated(QMdiSubWindow* sub) {
 }
 
 TWindowsObject* TMDIClient::ActiveChild() const {
-    if (!widget_) return nullptr;
-    QMdiSubWindow* sub = Area()->activeSubWindow();
-    if (!sub) sub = Area()->currentSubWindow();
+    if (!widgets_->widget) return nullptr;
+    QMdiSubWindow* sub = mdiAreaOf(this)->activeSubWindow();
+    if (!sub) sub = mdiAreaOf(this)->currentSubWindow();
     return sub ? TFramework::ObjectOf(sub) : nullptr;
 }
 
 void TMDIClient::WMMDINext(TMessage&) {
-    if (widget_) Area()->activateNextSubWindow();
+    if (widgets_->widget) mdiAreaOf(this)->activateNextSubWindow();
 }
 void TMDIClient::WMMDITile(TMessage&) {
-    if (widget_) Area()->tileSubWindows();
+    if (widgets_->widget) mdiAreaOf(this)->tileSubWindows();
 }
 void TMDIClient::WMMDICascade(TMessage&) {
-    if (widget_) Area()->cascadeSubWindows();
+    if (widgets_->widget) mdiAreaOf(this)->cascadeSubWindows();
 }
 void TMDIClient::WMMDIIconArrange(TMessage&) {
-    if (!widget_) return;
+    if (!widgets_->widget) return;
     // Iconic children line up along the bottom edge, left to right.
     int x = 0;
-    QRect view = Area()->viewport()->rect();
-    for (QMdiSubWindow* sub : Area()->subWindowList(QMdiArea::CreationOrder)) {
+    QRect view = mdiAreaOf(this)->viewport()->rect();
+    for (QMdiSubWindow* sub : mdiAreaOf(this)->subWindowList(QMdiArea::CreationOrder)) {
         if (!sub->isMinimized()) continue;
         sub->move(x, view.height() - sub->height());
         x += sub->width();
@@ -148,7 +159,7 @@ TMDIClient* mdiClientOf(TWindowsObject* parent) {
 }
 
 QMdiSubWindow* addMdiChild(TMDIClient* client, QWidget* host, const TWindowAttr& attr) {
-    QMdiArea* area = client->Area();
+    QMdiArea* area = mdiAreaOf(client);
     if (!area) return nullptr;
     QMdiSubWindow* sub = area->addSubWindow(host);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -186,7 +197,7 @@ TMDIFrame::TMDIFrame(const char* title, const char* menuName)
 
 TMDIFrame::~TMDIFrame() = default;
 
-QWidget* TMDIFrame::CreateWidget(QWidget*) {
+void TMDIFrame::CreateWidget() {
     WNDCLASS wc;
     GetWindowClass(wc);
     auto* frame = new FrameWidget(this);
@@ -195,11 +206,7 @@ QWidget* TMDIFrame::CreateWidget(QWidget*) {
     if (wc.hIcon) frame->setWindowIcon(IconPixmap(wc.hIcon));
     if (const TMenuTemplate* menu = FindMenuTemplate(menuName_.c_str()))
         buildMenu(nullptr, frame->menuBar(), menu->items, this);
-    return frame;
-}
-
-QWidget* TMDIFrame::ClientArea() const {
-    return ClientWnd && ClientWnd->Widget() ? ClientWnd->Widget() : widget_;
+    widgets_->widget = frame;
 }
 
 void TMDIFrame::SetupWindow() {

@@ -7,8 +7,6 @@
 
 #include "platform/owl/window.h"
 
-class QMdiArea;
-
 class TMDIClient : public TWindowsObject {
 public:
     explicit TMDIClient(TWindowsObject* frame);
@@ -24,14 +22,12 @@ public:
 
     TWindowsObject* ActiveChild() const;
     void Forget(TWindowsObject* child);  // a child that is going
-    QMdiArea* Area() const;
-    QWidget* ClientArea() const override;
 
 protected:
-    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void CreateWidget() override;
 
 private:
-    void activated(class QMdiSubWindow* sub);
+    void Activated(TWindowsObject* now);
     TWindowsObject* lastActive_ = nullptr;
 };
 
@@ -64,11 +60,10 @@ public:
     void CMArrangeIcons(TMessage& msg);
     void CMCloseChildren(TMessage& msg);
 
-    QWidget* ClientArea() const override;
     const std::string& MenuName() const { return menuName_; }
 
 protected:
-    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void CreateWidget() override;
 
 private:
     std::string menuName_;

@@ -49,7 +49,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
         return modalAnswerer->MessageBox(owner, t, c, style);
     }
     QWidget* parent = nullptr;
-    if (TFramework::Alive(owner) && owner->Widget()) parent = owner->Widget()->window();
+    if (TFramework::Alive(owner) && widgetOf(owner)) parent = widgetOf(owner)->window();
     QMessageBox box(iconFor(style), toQt(c), toQt(t), QMessageBox::NoButton, parent);
     const auto specs = buttonsFor(style);
     std::vector<std::pair<QAbstractButton*, int>> buttons;

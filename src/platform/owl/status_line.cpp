@@ -9,7 +9,7 @@ namespace {
 
 QMainWindow* frameOf(HWND window) {
     for (TWindowsObject* o = window; o; o = o->Parent)
-        if (o->IsFlagSet(WB_MDIFRAME)) return TFramework::Alive(o) ? qobject_cast<QMainWindow*>(o->Widget()) : nullptr;
+        if (o->IsFlagSet(WB_MDIFRAME)) return TFramework::Alive(o) ? qobject_cast<QMainWindow*>(widgetOf(o)) : nullptr;
     return nullptr;
 }
 

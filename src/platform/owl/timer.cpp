@@ -18,10 +18,10 @@ std::map<std::pair<HWND, UINT>, QPointer<QTimer>>& timers() {
 }  // namespace
 
 UINT SetTimer(HWND w, UINT id, UINT elapse) {
-    if (!TFramework::Alive(w) || !w->Widget()) return 0;
+    if (!TFramework::Alive(w) || !widgetOf(w)) return 0;
     QPointer<QTimer>& slot = timers()[{w, id}];
     if (!slot) {
-        slot = new QTimer(w->Widget());
+        slot = new QTimer(widgetOf(w));
         QObject::connect(slot.data(), &QTimer::timeout, slot.data(), [w, id] {
             TFramework::Dispatch(w, WM_TIMER, id, 0);
         });

@@ -36,7 +36,7 @@ HWND g_capture = nullptr;
 HCURSOR g_cursor = nullptr;
 QPointer<QWidget> g_cursorWidget;
 
-bool alive(HWND w) { return TFramework::Alive(w) && w->Widget(); }
+bool alive(HWND w) { return TFramework::Alive(w) && widgetOf(w); }
 
 QRect screenRect(QWidget* w) {
     if (w->isWindow()) return w->frameGeometry();
@@ -46,8 +46,8 @@ QRect screenRect(QWidget* w) {
 
 QWidget* outerWidget(HWND w) {
     if (!alive(w)) return nullptr;
-    QWidget* outer = TFramework::OuterOf(w);
-    return outer ? outer : w->Widget();
+    QWidget* outer = TFramework::WidgetsOf(w).outer;
+    return outer ? outer : widgetOf(w);
 }
 
 LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -73,8 +73,8 @@ HWND GetFocus() {
     }
     if (!f) {
         TApplication* app = TApplication::Instance();
-        if (app && TFramework::Alive(app->MainWindow) && app->MainWindow->Widget())
-            f = app->MainWindow->Widget()->focusWidget();
+        if (app && TFramework::Alive(app->MainWindow) && widgetOf(app->MainWindow))
+            f = widgetOf(app->MainWindow)->focusWidget();
     }
     return f ? TFramework::ObjectOf(f) : nullptr;
 }
@@ -83,10 +83,10 @@ HWND SetFocus(HWND w) {
     HWND previous = GetFocus();
     if (!alive(w)) return previous;
     if (w->IsFlagSet(WB_MDICHILD)) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(TFramework::OuterOf(w)))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(TFramework::WidgetsOf(w).outer))
             if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
     }
-    if (QWidget* c = w->ClientArea()) c->setFocus(Qt::OtherFocusReason);
+    if (QWidget* c = clientAreaOf(w)) c->setFocus(Qt::OtherFocusReason);
     return previous;
 }
 
@@ -131,7 +131,7 @@ BOOL GetWindowRect(HWND w, RECT* r) {
 
 BOOL GetClientRect(HWND w, RECT* r) {
     if (!alive(w) || !r) return FALSE;
-    QWidget* c = w->ClientArea();
+    QWidget* c = clientAreaOf(w);
     if (!c) return FALSE;
     *r = RECT{0, 0, c->width(), c->height()};
     return TRUE;
@@ -171,10 +171,10 @@ BOOL IsIconic(HWND w) {
 
 HWND ChildWindowFromPoint(HWND w, POINT pt) {
     if (!alive(w)) return nullptr;
-    QWidget* area = w->ClientArea();
+    QWidget* area = clientAreaOf(w);
     if (!area || !area->rect().contains(pt.x, pt.y)) return nullptr;
     if (auto* client = dynamic_cast<TMDIClient*>(w)) {
-        QMdiArea* mdi = client->Area();
+        QMdiArea* mdi = mdiAreaOf(client);
         const auto list = mdi->subWindowList(QMdiArea::StackingOrder);
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             QMdiSubWindow* sub = *it;
@@ -193,15 +193,15 @@ HWND ChildWindowFromPoint(HWND w, POINT pt) {
 }
 
 BOOL ScreenToClient(HWND w, POINT* pt) {
-    if (!alive(w) || !pt || !w->ClientArea()) return FALSE;
-    QPoint p = w->ClientArea()->mapFromGlobal(QPoint(pt->x, pt->y));
+    if (!alive(w) || !pt || !clientAreaOf(w)) return FALSE;
+    QPoint p = clientAreaOf(w)->mapFromGlobal(QPoint(pt->x, pt->y));
     *pt = POINT{p.x(), p.y()};
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND w, POINT* pt) {
-    if (!alive(w) || !pt || !w->ClientArea()) return FALSE;
-    QPoint p = w->ClientArea()->mapToGlobal(QPoint(pt->x, pt->y));
+    if (!alive(w) || !pt || !clientAreaOf(w)) return FALSE;
+    QPoint p = clientAreaOf(w)->mapToGlobal(QPoint(pt->x, pt->y));
     *pt = POINT{p.x(), p.y()};
     return TRUE;
 }
@@ -212,7 +212,7 @@ void InvalidateRect(HWND w, const RECT* r, BOOL erase) {
         if (r && rect.isEmpty()) return;
         win->Private()->invalidate(rect, erase != 0);
     } else if (alive(w)) {
-        w->Widget()->update();
+        widgetOf(w)->update();
     }
 }
 
@@ -256,7 +256,7 @@ HCURSOR SetCursor(HCURSOR c) {
     HCURSOR previous = g_cursor;
     g_cursor = c;
     QWidget* target = nullptr;
-    if (HWND cap = GetCapture()) target = cap->ClientArea();
+    if (HWND cap = GetCapture()) target = clientAreaOf(cap);
     if (!target) target = g_cursorWidget;
     if (target && c) target->setCursor(c->shape);
     return previous;

@@ -132,6 +132,12 @@ void TFramework::Bind(QWidget* widget, TWindowsObject* w) {
     widget->setProperty(kOwnerProperty, QVariant::fromValue(static_cast<void*>(w)));
 }
 
+QWidget* TFramework::ParentWidgetOf(TWindowsObject* w) {
+    TMDIClient* mdi = mdiClientOf(w->Parent);
+    if (w->Parent && widgetOf(w->Parent) && (!mdi || mdi == w)) return widgetOf(w->Parent);
+    return nullptr;
+}
+
 TWindowsObject* TFramework::ObjectOf(const QWidget* widget) {
     for (const QWidget* x = widget; x; x = x->parentWidget()) {
         QVariant v = x->property(kOwnerProperty);
@@ -154,7 +160,7 @@ const TResponseTable& TWindowsObject::ResponseTable() {
     return table;
 }
 
-TWindowsObject::TWindowsObject(TWindowsObject* parent) : Parent(parent) {
+TWindowsObject::TWindowsObject(TWindowsObject* parent) : Parent(parent), widgets_(std::make_unique<TWidgets>()) {
     TFramework::Adopt(this);
     if (parent) parent->children_.push_back(this);
 }
@@ -168,9 +174,8 @@ TWindowsObject::~TWindowsObject() {
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
     if (GetCapture() == this) ReleaseCapture();
-    QWidget* outer = outer_ ? outer_ : widget_;
-    widget_ = nullptr;
-    outer_ = nullptr;
+    QWidget* outer = widgets_->outer ? widgets_->outer : widgets_->widget;
+    *widgets_ = TWidgets();
     delete outer;
 }
 
@@ -219,25 +224,19 @@ void TWindowsObject::GetWindowClass(WNDCLASS& wc) {
     wc.lpszClassName = GetClassName();
 }
 
-QWidget* TWindowsObject::CreateWidget(QWidget* parentWidget) {
-    return new HostWidget(this, parentWidget);
-}
+void TWindowsObject::CreateWidget() { widgets_->widget = new HostWidget(this, TFramework::ParentWidgetOf(this)); }
 
 bool TWindowsObject::Create() {
     if (HWindow) return true;
-    QWidget* parentWidget = nullptr;
-    TMDIClient* mdi = mdiClientOf(Parent);
-    if (Parent && Parent->widget_ && (!mdi || mdi == static_cast<TWindowsObject*>(this)))
-        parentWidget = Parent->widget_;
-    widget_ = CreateWidget(parentWidget);
-    if (!widget_) return false;
-    TFramework::Bind(widget_, this);
+    CreateWidget();
+    if (!widgets_->widget) return false;
+    TFramework::Bind(widgets_->widget, this);
     HWindow = this;
     ApplyCaption();
     HandleMessage(WM_CREATE);
     if (!TFramework::Alive(this) || destroying_) return false;
     created_ = true;
-    if (QWidget* c = dynamic_cast<TWindow*>(this) ? ClientArea() : nullptr)
+    if (QWidget* c = dynamic_cast<TWindow*>(this) ? clientAreaOf(this) : nullptr)
         HandleMessage(WM_SIZE, SIZE_RESTORED, MAKELONG(static_cast<WORD>(c->width()), static_cast<WORD>(c->height())));
     if (!TFramework::Alive(this) || destroying_) return false;
     for (TWindowsObject* c : std::vector<TWindowsObject*>(children_))
@@ -264,10 +263,10 @@ void TWindowsObject::Destroy() {
         if (c->HWindow && !c->IsFlagSet(WB_CONTROL)) c->Destroy();
     if (HWindow) HandleMessage(WM_DESTROY);
     if (GetCapture() == this) ReleaseCapture();
-    if (outer_) outer_->hide();
-    else if (widget_) widget_->hide();
+    if (widgets_->outer) widgets_->outer->hide();
+    else if (widgets_->widget) widgets_->widget->hide();
     if (TMDIClient* client = IsFlagSet(WB_MDICHILD) ? mdiClientOf(Parent) : nullptr) client->Forget(this);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(outer_))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widgets_->outer))
         if (sub->mdiArea()) sub->mdiArea()->removeSubWindow(sub);
     TApplication* app = GetApplication();
     if (app && app->MainWindow == this) {
@@ -278,7 +277,7 @@ void TWindowsObject::Destroy() {
 }
 
 void TWindowsObject::Show(int cmdShow) {
-    QWidget* w = outer_ ? outer_ : widget_;
+    QWidget* w = widgets_->outer ? widgets_->outer : widgets_->widget;
     if (!w) return;
     switch (cmdShow) {
     case SW_HIDE: w->hide(); break;
@@ -290,12 +289,12 @@ void TWindowsObject::Show(int cmdShow) {
 
 void TWindowsObject::SetCaption(const char* title) {
     title_ = title ? title : "";
-    if (widget_) ApplyCaption();
+    if (widgets_->widget) ApplyCaption();
 }
 
 void TWindowsObject::ApplyCaption() {
-    if (widget_) widget_->setWindowTitle(toQt(title_));
-    if (outer_) outer_->setWindowTitle(toQt(title_));
+    if (widgets_->widget) widgets_->widget->setWindowTitle(toQt(title_));
+    if (widgets_->outer) widgets_->outer->setWindowTitle(toQt(title_));
 }
 
 TApplication* TWindowsObject::GetApplication() const { return TApplication::Instance(); }
@@ -360,7 +359,8 @@ void TWindow::GetWindowClass(WNDCLASS& wc) {
     TWindowsObject::GetWindowClass(wc);
 }
 
-QWidget* TWindow::CreateWidget(QWidget* parentWidget) {
+void TWindow::CreateWidget() {
+    QWidget* parentWidget = TFramework::ParentWidgetOf(this);
     WNDCLASS wc;
     GetWindowClass(wc);
     d_->classStyle = wc.style;
@@ -422,14 +422,14 @@ QWidget* TWindow::CreateWidget(QWidget* parentWidget) {
     }
     TFramework::Bind(d_->client, this);
     if (client) {
-        outer_ = addMdiChild(client, host, Attr);
-        d_->sub = static_cast<QMdiSubWindow*>(outer_);
-        TFramework::Bind(outer_, this);
-        if (wc.hIcon) outer_->setWindowIcon(IconPixmap(wc.hIcon));
+        widgets_->outer = addMdiChild(client, host, Attr);
+        d_->sub = static_cast<QMdiSubWindow*>(widgets_->outer);
+        TFramework::Bind(widgets_->outer, this);
+        if (wc.hIcon) widgets_->outer->setWindowIcon(IconPixmap(wc.hIcon));
     } else if (wc.hIcon) {
         host->setWindowIcon(IconPixmap(wc.hIcon));
     }
-    return host;
+    widgets_->widget = host;
 }
 
 void TWindow::ApplyCaption() { TWindowsObject::ApplyCaption(); }
@@ -641,4 +641,3 @@ void ClientWidget::wheelEvent(QWheelEvent* e) {
 void ClientWidget::focusInEvent(QFocusEvent*) { TFramework::Dispatch(d_->owner, WM_SETFOCUS); }
 void ClientWidget::focusOutEvent(QFocusEvent*) { TFramework::Dispatch(d_->owner, WM_KILLFOCUS); }
 
-QWidget* TWindow::ClientArea() const { return d_->client; }

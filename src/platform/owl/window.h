@@ -10,9 +10,10 @@
 #include "platform/owl/response_table.h"
 #include "platform/owl/windef.h"
 
-class QWidget;
 class TApplication;
 class TScroller;
+// The framework's Qt side (framework_p.h), never seen by the program.
+struct TWidgets;
 struct TWindowPrivate;
 
 // The class record a window fills in GetWindowClass.
@@ -82,25 +83,18 @@ public:
     virtual std::string WindowText() const { return title_; }
     virtual void SetWindowTextTo(const std::string& text) { SetCaption(text.c_str()); }
 
-    // The widget whose rectangle is this window's client area. Platform code only.
-    virtual QWidget* ClientArea() const { return widget_; }
-    // The Qt widget that is this window (its frame, for an MDI child the
-    // widget inside the sub-window). Platform code only.
-    QWidget* Widget() const { return widget_; }
-
 protected:
     friend struct TFramework;
-    virtual QWidget* CreateWidget(QWidget* parentWidget);
+    // Makes the window's widgets (none on failure).
+    virtual void CreateWidget();
     virtual void ApplyCaption();
 
     std::string title_;
-    QWidget* widget_ = nullptr;
+    std::unique_ptr<TWidgets> widgets_;  // the window's widgets, empty until it is created
     std::vector<TWindowsObject*> children_;
     int flags_ = 0;
     bool destroying_ = false;
     bool created_ = false;
-
-    QWidget* outer_ = nullptr;  // what is deleted with the object (the MDI sub-window)
 
 public:
     // Default responses: WM_CLOSE closes through the may-close query.
@@ -139,10 +133,9 @@ public:
 
     // Platform code: the private window state (client widget, backing image).
     TWindowPrivate* Private() const { return d_.get(); }
-    QWidget* ClientArea() const override;
 
 protected:
-    QWidget* CreateWidget(QWidget* parentWidget) override;
+    void CreateWidget() override;
     void ApplyCaption() override;
 
 private:

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/owl/framework_p.h"
 #include "support/owl_fixture.h"
 
 namespace {
@@ -95,9 +96,9 @@ TEST(WindowInput, QtKeysArriveWithWindowsVirtualKeyCodes) {
     for (const Case& c : cases) {
         w->msgs.clear();
         QKeyEvent ev(QEvent::KeyPress, c.qtKey, c.mods, c.scanCode, 0, 0);
-        QApplication::sendEvent(w->ClientArea(), &ev);
+        QApplication::sendEvent(clientAreaOf(w), &ev);
         QKeyEvent up(QEvent::KeyRelease, c.qtKey, c.mods, c.scanCode, 0, 0);
-        QApplication::sendEvent(w->ClientArea(), &up);
+        QApplication::sendEvent(clientAreaOf(w), &up);
         ASSERT_EQ(keyDowns(*w), std::vector<WPARAM>{static_cast<WPARAM>(c.vk)}) << "Qt key 0x" << std::hex << c.qtKey;
     }
     owltest::ReleaseAllKeys();
@@ -127,7 +128,7 @@ TEST(WindowInput, ShiftIsHeldDuringTheKeyAndCharactersFollowAsShiftJisBytes) {
 
     w->msgs.clear();
     QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("表"));
-    QApplication::sendEvent(w->ClientArea(), &ev);
+    QApplication::sendEvent(clientAreaOf(w), &ev);
     std::vector<WPARAM> chars;
     for (const Msg& m : w->msgs)
         if (m.msg == WM_CHAR) chars.push_back(m.w);

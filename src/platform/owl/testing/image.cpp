@@ -35,8 +35,8 @@ Image Grab(HWND w) {
         win->Private()->ensureBacking();
         if (TFramework::CanDispatch()) win->Private()->paintPending();
         img = win->Private()->backing;
-    } else if (TFramework::Alive(w) && w->Widget()) {
-        img = w->Widget()->grab().toImage();
+    } else if (TFramework::Alive(w) && widgetOf(w)) {
+        img = widgetOf(w)->grab().toImage();
     }
     out.w_ = img.width();
     out.h_ = img.height();
@@ -50,8 +50,8 @@ Image Grab(HWND w) {
 std::vector<HWND> MdiChildren(HWND frame) {
     std::vector<HWND> out;
     auto* f = TFramework::Alive(frame) ? dynamic_cast<TMDIFrame*>(frame) : nullptr;
-    if (!f || !f->ClientWnd || !f->ClientWnd->Area()) return out;
-    for (QMdiSubWindow* sub : f->ClientWnd->Area()->subWindowList(QMdiArea::CreationOrder))
+    if (!f || !f->ClientWnd || !mdiAreaOf(f->ClientWnd)) return out;
+    for (QMdiSubWindow* sub : mdiAreaOf(f->ClientWnd)->subWindowList(QMdiArea::CreationOrder))
         if (TWindowsObject* o = TFramework::ObjectOf(sub))
             if (!TFramework::Destroying(o)) out.push_back(o);
     return out;

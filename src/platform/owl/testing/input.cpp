@@ -48,15 +48,15 @@ QScrollBar* hbarOf(HWND w) {
 }  // namespace
 
 QWidget* keyTarget(HWND w) {
-    if (!TFramework::Alive(w) || !w->Widget()) return nullptr;
+    if (!TFramework::Alive(w) || !widgetOf(w)) return nullptr;
     if (w->IsFlagSet(WB_DIALOG)) {
-        QWidget* f = w->Widget()->focusWidget();
-        return f ? f : w->Widget();
+        QWidget* f = widgetOf(w)->focusWidget();
+        return f ? f : widgetOf(w);
     }
-    if (QWidget* c = w->ClientArea())
+    if (QWidget* c = clientAreaOf(w))
         if (dynamic_cast<TWindow*>(w) && !dynamic_cast<TMDIFrame*>(w)) return c;
-    QWidget* f = w->Widget()->focusWidget();
-    return f ? f : w->Widget();
+    QWidget* f = widgetOf(w)->focusWidget();
+    return f ? f : widgetOf(w);
 }
 
 void pressKey(QWidget* target, int vk, bool shift, bool ctrl, bool alt) {
@@ -100,8 +100,8 @@ void PostKey(HWND w, int vk, bool press) {
 
 static void mouse(HWND w, QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
                   Qt::KeyboardModifiers mods) {
-    if (!TFramework::Alive(w) || !w->ClientArea()) return;
-    QWidget* c = w->ClientArea();
+    if (!TFramework::Alive(w) || !clientAreaOf(w)) return;
+    QWidget* c = clientAreaOf(w);
     QPointF local(x, y);
     QMouseEvent ev(type, local, c->mapToGlobal(local), button, held, mods);
     QApplication::sendEvent(c, &ev);
@@ -132,8 +132,8 @@ void DoubleClick(HWND w, int x, int y) {
 }
 
 void Wheel(HWND w, int angle, bool sideways) {
-    if (!TFramework::Alive(w) || !w->ClientArea()) return;
-    QWidget* c = w->ClientArea();
+    if (!TFramework::Alive(w) || !clientAreaOf(w)) return;
+    QWidget* c = clientAreaOf(w);
     const QPointF local(c->width() / 2, c->height() / 2);
     const QPoint delta = sideways ? QPoint(angle, 0) : QPoint(0, angle);
     QWheelEvent ev(local, c->mapToGlobal(local), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
@@ -162,7 +162,7 @@ void DragThumb(HWND w, int position, bool release) {
 }
 
 bool ChooseMenu(HWND frame, UINT id) {
-    auto* mw = TFramework::Alive(frame) ? qobject_cast<QMainWindow*>(frame->Widget()) : nullptr;
+    auto* mw = TFramework::Alive(frame) ? qobject_cast<QMainWindow*>(widgetOf(frame)) : nullptr;
     if (!mw) return false;
     for (QAction* a : mw->menuBar()->findChildren<QAction*>())
         if (a->data().isValid() && a->data().toUInt() == id) {
@@ -174,7 +174,7 @@ bool ChooseMenu(HWND frame, UINT id) {
 
 std::vector<std::string> MenuTitles(HWND frame) {
     std::vector<std::string> out;
-    auto* mw = TFramework::Alive(frame) ? qobject_cast<QMainWindow*>(frame->Widget()) : nullptr;
+    auto* mw = TFramework::Alive(frame) ? qobject_cast<QMainWindow*>(widgetOf(frame)) : nullptr;
     if (!mw) return out;
     for (QAction* a : mw->menuBar()->actions()) out.push_back(fromQt(a->text()));
     return out;

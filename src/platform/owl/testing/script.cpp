@@ -155,20 +155,20 @@ RECT DialogDriver::WindowRect() const {
 
 RECT DialogDriver::ItemRect(int id) const {
     HWND c = d_->GetItemHandle(id);
-    if (!c || !c->Widget()) return RECT{};
-    QRect g = c->Widget()->geometry();
+    if (!c || !widgetOf(c)) return RECT{};
+    QRect g = widgetOf(c)->geometry();
     return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 int DialogDriver::FocusId() const {
-    QWidget* f = d_->Widget() ? d_->Widget()->focusWidget() : nullptr;
+    QWidget* f = widgetOf(d_) ? widgetOf(d_)->focusWidget() : nullptr;
     TWindowsObject* o = f ? TFramework::ObjectOf(f) : nullptr;
     return o && o->IsFlagSet(WB_CONTROL) ? o->Attr.Id : 0;
 }
 
 void DialogDriver::Focus(int id) {
     if (HWND c = d_->GetItemHandle(id))
-        if (c->Widget()) c->Widget()->setFocus(Qt::TabFocusReason);
+        if (widgetOf(c)) widgetOf(c)->setFocus(Qt::TabFocusReason);
 }
 
 void DialogDriver::SetText(int id, const char* text) {
@@ -176,14 +176,14 @@ void DialogDriver::SetText(int id, const char* text) {
     if (!e) return;
     e->SetSelection(0, e->GetTextLen());
     // Deleting the selection first, as a user would, so an empty text empties the edit.
-    if (auto* line = qobject_cast<QLineEdit*>(e->Widget())) line->del();
+    if (auto* line = qobject_cast<QLineEdit*>(widgetOf(e))) line->del();
     Type(id, text);
 }
 
 void DialogDriver::Type(int id, const char* text) {
     auto* e = dynamic_cast<TEdit*>(d_->GetItemHandle(id));
     if (!e || !text) return;
-    auto* line = qobject_cast<QLineEdit*>(e->Widget());
+    auto* line = qobject_cast<QLineEdit*>(widgetOf(e));
     // insert() goes through the edit's validator, as typing does.
     if (line) {
         line->setFocus(Qt::OtherFocusReason);
@@ -198,12 +198,12 @@ void DialogDriver::SetCaret(int id, int start, int end) {
 
 void DialogDriver::Click(int id) {
     HWND c = d_->GetItemHandle(id);
-    if (auto* b = c ? qobject_cast<QAbstractButton*>(c->Widget()) : nullptr) b->click();
+    if (auto* b = c ? qobject_cast<QAbstractButton*>(widgetOf(c)) : nullptr) b->click();
 }
 
 void DialogDriver::Select(int id, int index) {
     auto* l = dynamic_cast<TListBox*>(d_->GetItemHandle(id));
-    auto* w = l ? qobject_cast<QListWidget*>(l->Widget()) : nullptr;
+    auto* w = l ? qobject_cast<QListWidget*>(widgetOf(l)) : nullptr;
     if (!w || index < 0 || index >= w->count()) return;
     w->setFocus(Qt::MouseFocusReason);
     w->setCurrentRow(index);
@@ -211,7 +211,7 @@ void DialogDriver::Select(int id, int index) {
 
 void DialogDriver::DoubleClick(int id, int index) {
     auto* l = dynamic_cast<TListBox*>(d_->GetItemHandle(id));
-    auto* w = l ? qobject_cast<QListWidget*>(l->Widget()) : nullptr;
+    auto* w = l ? qobject_cast<QListWidget*>(widgetOf(l)) : nullptr;
     if (!w || index < 0 || index >= w->count()) return;
     Select(id, index);
     emit w->itemDoubleClicked(w->item(index));
