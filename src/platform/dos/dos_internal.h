@@ -311,6 +311,19 @@ void resetPending();
 
 int setError(int e);
 int fromErrno(int err, int fallback = AccessDenied);
+// The faults tests set (fault_injection.cpp), checked by faultFor and allowedWrite.
+struct FaultRule {
+    std::string suffix;  // of the DOS path, any case
+    unsigned ops;
+    int error;
+};
+struct Faults {
+    std::vector<FaultRule> rules;
+    long long writesLeft = -1;  // -1: no limit
+    long long actionAfter = -1;
+    std::function<void()> action;
+};
+Faults& faultState();
 int faultFor(const std::string& dosPath, unsigned op);
 // Bytes a write of `count` may still move; sets *full when the injected
 // limit cuts it.

@@ -1,5 +1,5 @@
-// Error codes and the fault injection tests use to refuse access and fill
-// disks (the test machines run as root, where permission bits refuse nothing).
+// Error codes, and the checks of the faults tests inject to refuse access and
+// fill disks (set in fault_injection.cpp, which the program does not link).
 #include "platform/dos/dos_internal.h"
 
 #include <cerrno>
@@ -13,24 +13,6 @@ int& last() {
     return e;
 }
 
-struct Rule {
-    std::string suffix;  // upper case
-    unsigned ops;
-    int error;
-};
-
-struct Faults {
-    std::vector<Rule> rules;
-    long long writesLeft = -1;  // -1: no limit
-    long long actionAfter = -1;
-    std::function<void()> action;
-};
-
-Faults& faultState() {
-    static Faults f;
-    return f;
-}
-
 std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
@@ -38,6 +20,11 @@ std::string upper(std::string s) {
 }
 
 }  // namespace
+
+Faults& faultState() {
+    static Faults f;
+    return f;
+}
 
 int setError(int e) {
     last() = e;
@@ -64,9 +51,10 @@ int faultFor(const std::string& dosPath, unsigned op) {
     const Faults& f = faultState();
     if (f.rules.empty()) return Ok;
     std::string p = upper(dosPath);
-    for (const Rule& r : f.rules) {
+    for (const FaultRule& r : f.rules) {
         if (!(r.ops & op)) continue;
-        if (p.size() >= r.suffix.size() && p.compare(p.size() - r.suffix.size(), r.suffix.size(), r.suffix) == 0)
+        const std::string suffix = upper(r.suffix);
+        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0)
             return r.error;
     }
     return Ok;
@@ -100,26 +88,4 @@ namespace dos {
 
 int lastError() { return detail::last(); }
 
-namespace faults {
-
-void failPath(const std::string& dosPathSuffix, unsigned ops, int error) {
-    detail::faultState().rules.push_back({detail::upper(dosPathSuffix), ops, error});
-}
-
-void failWritesAfter(long long bytes) { detail::faultState().writesLeft = bytes < 0 ? -1 : bytes; }
-
-void onWritesAfter(long long bytes, std::function<void()> action) {
-    detail::faultState().actionAfter = bytes;
-    detail::faultState().action = std::move(action);
-}
-
-void clear() {
-    detail::faultState().rules.clear();
-    detail::faultState().writesLeft = -1;
-    detail::faultState().actionAfter = -1;
-    detail::faultState().action = nullptr;
-    refuseExtendedAttributes(false);
-}
-
-}  // namespace faults
 }  // namespace dos
