@@ -22,7 +22,6 @@ struct AttrState {
     // Where the file system refuses extended attributes, bits set during
     // the run are kept here (by device and inode).
     std::map<std::pair<dev_t, ino_t>, unsigned> overlay;
-    bool refuseXattrs = false;  // fault injection
 };
 
 AttrState& attrState() {
@@ -52,7 +51,7 @@ int overlayBits(const struct stat& st) {
 // The stored hidden/system/archive bits, or -1 when there are none.
 int storedBits(const char* hostPath, const struct stat& st) {
     int o = overlayBits(st);
-    if (o >= 0 || attrState().refuseXattrs) return o;
+    if (o >= 0 || faultState().refuseXattrs) return o;
     char buf[32];
     return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
 }
@@ -73,7 +72,7 @@ struct XattrArgs {
 // a walk of the whole path for every entry of a listing.
 int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct stat& st) {
     int o = overlayBits(st);
-    if (o >= 0 || attrState().refuseXattrs) return o;
+    if (o >= 0 || faultState().refuseXattrs) return o;
     char buf[32];
 #ifdef SYS_getxattrat
     static bool haveAt = true;
@@ -122,7 +121,7 @@ std::string_view leafName(const std::string& hostPath) {
 // (the call is refused), so they normally last for the run only.
 int linkBits(const std::string& hostPath, const struct stat& link) {
     int o = overlayBits(link);
-    if (o >= 0 || attrState().refuseXattrs) return o;
+    if (o >= 0 || faultState().refuseXattrs) return o;
     char buf[32];
     return parseStored(buf, ::lgetxattr(hostPath.c_str(), XattrName, buf, sizeof buf));
 }
@@ -157,7 +156,7 @@ unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostP
 
 void resetAttributes() {
     attrState().overlay.clear();
-    attrState().refuseXattrs = false;
+    faultState().refuseXattrs = false;
 }
 
 }  // namespace dos::detail
@@ -300,7 +299,7 @@ int setfileattr(const char* path, unsigned attr) {
     AttrState& s = attrState();
     auto key = link ? std::make_pair(r.st.st_dev, r.st.st_ino) : std::make_pair(st.st_dev, st.st_ino);
     int rc = -1;
-    if (!s.refuseXattrs) {
+    if (!faultState().refuseXattrs) {
         const char* p = r.hostPath.c_str();
         if (bits == fallback) {
             rc = link ? ::lremovexattr(p, XattrName) : ::removexattr(p, XattrName);
@@ -334,9 +333,5 @@ int access(const char* path, int mode) {
     }
     return Ok;
 }
-
-namespace faults {
-void refuseExtendedAttributes(bool refuse) { detail::attrState().refuseXattrs = refuse; }
-}  // namespace faults
 
 }  // namespace dos

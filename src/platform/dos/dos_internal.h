@@ -322,6 +322,7 @@ struct Faults {
     long long writesLeft = -1;  // -1: no limit
     long long actionAfter = -1;
     std::function<void()> action;
+    bool refuseXattrs = false;  // as a file system without extended attributes
 };
 Faults& faultState();
 int faultFor(const std::string& dosPath, unsigned op);

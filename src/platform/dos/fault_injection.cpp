@@ -18,6 +18,8 @@ void onWritesAfter(long long bytes, std::function<void()> action) {
     detail::faultState().action = std::move(action);
 }
 
+void refuseExtendedAttributes(bool refuse) { detail::faultState().refuseXattrs = refuse; }
+
 void clear() {
     detail::faultState().rules.clear();
     detail::faultState().writesLeft = -1;

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_set>
 
-#include "platform/memory/faults.h"
+#include "platform/memory/memory_internal.h"
+
+using memory::detail::state;
+using memory::detail::State;
 
 struct GlobalBlock {
     std::uint32_t size;
@@ -14,14 +16,7 @@ struct GlobalBlock {
     unsigned char* data;
 };
 
-namespace {
-
-struct State {
-    std::unordered_set<GlobalBlock*> live;
-    bool limited = false;
-    std::uint32_t limit = 0;
-    int failures = 0;
-};
+namespace memory::detail {
 
 // Never destroyed: global objects of the program free their blocks in their
 // destructors, which may run after this file's statics would have gone.
@@ -29,6 +24,10 @@ State& state() {
     static State* s = new State;
     return *s;
 }
+
+}  // namespace memory::detail
+
+namespace {
 
 bool isLive(HGLOBAL block) {
     return block && state().live.count(block) != 0;
@@ -95,29 +94,3 @@ std::uint32_t GlobalCompact(std::uint32_t) {
         return 0;
     return s.limited ? s.limit : 0xFFFFFFF0u;
 }
-
-namespace memory {
-
-int liveBlocks() {
-    return static_cast<int>(state().live.size());
-}
-
-namespace faults {
-
-void failAbove(std::uint32_t bytes) {
-    state().limited = true;
-    state().limit = bytes;
-}
-
-void failNext(int count) {
-    state().failures = count > 0 ? count : 0;
-}
-
-void clear() {
-    state().limited = false;
-    state().limit = 0;
-    state().failures = 0;
-}
-
-}  // namespace faults
-}  // namespace memory
