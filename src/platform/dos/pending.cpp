@@ -64,8 +64,25 @@ int renameHidden(const PendingFile& p, const std::string& hidden, bool replace) 
     return Ok;
 }
 
+// The target's table learns of the new entry.
+void noteCommitted(PendingFile& p) {
+    Resolved& r = p.target;
+    const bool sameDirectory = p.hostDir == r.hostDir;
+    if (r.table && sameDirectory) {
+        if (r.exists) absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
+        else registerCreated(r, p.name);
+    }
+}
+
 int commit(int fd, PendingFile& p) {
     if (int f = faultFor(p.target.dosPath, faults::Rename)) return f;
+    // Where nothing was when the file was made, linking it is the check: a
+    // link never takes a name that came meanwhile.
+    if (!p.replaces && p.temporary.empty()) {
+        if (!linkUnnamed(fd, p, p.name)) return errno == EEXIST ? AccessDenied : fromErrno(errno);
+        noteCommitted(p);
+        return Ok;
+    }
     struct stat st;
     bool there = ::fstatat(p.dir->fd, p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (there) {
@@ -93,12 +110,7 @@ int commit(int fd, PendingFile& p) {
         if (int e = renameHidden(p, p.temporary, there)) return e;
         p.temporary.clear();
     }
-    Resolved& r = p.target;
-    const bool sameDirectory = p.hostDir == r.hostDir;
-    if (r.table && sameDirectory) {
-        if (r.exists) absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
-        else registerCreated(r, p.name);
-    }
+    noteCommitted(p);
     return Ok;
 }
 
