@@ -24,11 +24,17 @@ protected:
         saved = {displayFont, charWidth, lineHeight};
     }
     void TearDown() override {
+        dropFont();
         displayFont = saved.font;
         charWidth = saved.width;
         lineHeight = saved.height;
         frame->ShutDownWindow();
         owltest::ProcessEvents();
+    }
+    // Deletes a font the test made, leaving none.
+    void dropFont() {
+        if (displayFont != saved.font) DeleteObject(displayFont);
+        displayFont = nullptr;
     }
     void create(const char* face) {
         std::strcpy(window->workText, face);
@@ -51,7 +57,7 @@ TEST_F(DisplayFontTest, CellSizeComesFromXsizeAndYsize) {
     for (const Case& c : cases) {
         WritePrivateProfileString("RUKAN", "XSIZE", c.xsize, SettingsFile);
         WritePrivateProfileString("RUKAN", "YSIZE", c.ysize, SettingsFile);
-        displayFont = nullptr;
+        dropFont();
         create(c.face);
         EXPECT_NE(displayFont, nullptr) << c.face;
         EXPECT_EQ(charWidth, c.width) << c.face;
@@ -68,7 +74,7 @@ TEST_F(DisplayFontTest, UnknownFaceKeepsTheFontItHad) {
     EXPECT_EQ(charWidth, 8);
     // At the first creation an unknown face leaves no font at all; the cell
     // is measured from the device context's own font.
-    displayFont = nullptr;
+    dropFont();
     create("NO SUCH FACE 123");
     EXPECT_EQ(displayFont, nullptr);
     EXPECT_GT(charWidth, 0);

@@ -116,7 +116,7 @@ TEST_F(KillPoints, AMoveAcrossDrivesLeavesTheFileWholeInOnePlaceAndNothingPartia
 
 TEST_F(KillPoints, APackLeavesTheArchiveAsItWas) {
     std::string text;
-    for (int i = 0; text.size() < (8u << 20); ++i) text += "record " + std::to_string(i * 40503 % 65521) + "\n";
+    for (int i = 0; text.size() < (8u << 20); ++i) text += "record " + std::to_string(i * 40503LL % 65521) + "\n";
     makeFile('D', "BIG.LOG", text);
     makeFile('D', "SMALL.TXT", "small");
     ASSERT_FALSE(runAndKill({"pack", "D:\\ARC.LZH", "D:\\SMALL.TXT"}, 1LL << 40).killed);

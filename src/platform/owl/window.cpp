@@ -165,9 +165,12 @@ TWindowsObject::TWindowsObject(TWindowsObject* parent) : Parent(parent), widgets
     if (parent) parent->children_.push_back(this);
 }
 
-TWindowsObject::~TWindowsObject() {
+TWindowsObject::~TWindowsObject() { TearDown(); }
+
+void TWindowsObject::TearDown() {
     TFramework::Forget(this);
-    auto kids = children_;
+    auto kids = std::move(children_);
+    children_.clear();
     for (TWindowsObject* c : kids) delete c;
     if (Parent && TFramework::Alive(Parent)) {
         auto& v = Parent->children_;
@@ -350,7 +353,10 @@ TWindow::TWindow(TWindowsObject* parent, const char* title)
     }
 }
 
+// The widgets go first: deleting them moves the focus, and the client
+// widget's events read the private state that goes with this object.
 TWindow::~TWindow() {
+    TearDown();
     delete Scroller;
     Scroller = nullptr;
 }

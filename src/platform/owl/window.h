@@ -88,6 +88,10 @@ protected:
     // Makes the window's widgets (none on failure).
     virtual void CreateWidget();
     virtual void ApplyCaption();
+    // Unregisters the object, deletes its children and its widgets; a second
+    // call does nothing. A class whose state the widgets' events read calls
+    // it first in its destructor.
+    void TearDown();
 
     std::string title_;
     std::unique_ptr<TWidgets> widgets_;  // the window's widgets, empty until it is created
