@@ -122,12 +122,11 @@ public:
     }
 
     bool copyRaw(ByteInput& in, const MemberHeader& m) {
-        std::vector<std::uint8_t> buf(Chunk);
         std::uint64_t at = m.headerOffset, end = m.dataOffset() + m.packedSize;
         while (at < end) {
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, end - at));
-            if (in.read(at, buf.data(), n) != n) return fail("cannot read the archive");
-            if (!out_.write(buf.data(), n)) return fail("cannot write the archive: " + errorText(out_.error()));
+            if (in.read(at, buf_.data(), n) != n) return fail("cannot read the archive");
+            if (!out_.write(buf_.data(), n)) return fail("cannot write the archive: " + errorText(out_.error()));
             at += n;
         }
         return true;
@@ -255,18 +254,17 @@ private:
             return out_.write(p, n);
         });
         Crc16 crc;
-        std::vector<std::uint8_t> buf(Chunk);
         std::uint64_t at = 0;
         bool encoding = size > 0;
         ProgressMeter meter(displayPath(pathHeader(in.path)), size);
         if (meter.stops()) return fail(displayPath(pathHeader(in.path)) + "  stopped");
         while (at < size) {
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, size - at));
-            if (file->read(at, buf.data(), n) != n) return fail(displayText(upperKey(in.path)) + "  read failed");
-            crc.update(buf.data(), n);
+            if (file->read(at, buf_.data(), n) != n) return fail(displayText(upperKey(in.path)) + "  read failed");
+            crc.update(buf_.data(), n);
             at += n;
             if (meter.stops(n)) return fail(displayPath(pathHeader(in.path)) + "  stopped");
-            if (encoding && !enc.write(buf.data(), n)) encoding = false;
+            if (encoding && !enc.write(buf_.data(), n)) encoding = false;
         }
         if (!out_.ok()) return fail("cannot write the archive: " + errorText(out_.error()));
         if (encoding) encoding = enc.finish() && !tooBig;
@@ -279,8 +277,8 @@ private:
             out_.rewind(dataAt);
             for (at = 0; at < size;) {
                 std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, size - at));
-                if (file->read(at, buf.data(), n) != n) return fail(displayText(upperKey(in.path)) + "  read failed");
-                if (!out_.write(buf.data(), n)) return fail("cannot write the archive: " + errorText(out_.error()));
+                if (file->read(at, buf_.data(), n) != n) return fail(displayText(upperKey(in.path)) + "  read failed");
+                if (!out_.write(buf_.data(), n)) return fail("cannot write the archive: " + errorText(out_.error()));
                 at += n;
             }
             h.packedSize = size;
@@ -297,6 +295,10 @@ private:
     std::vector<Input> inputs_;
     std::map<std::string, std::string> claimed_;  // member name (upper case) -> host path
     ArchiveOutput out_;
+    // One buffer for every member: an archive of many small members is
+    // rewritten member by member, and a fresh chunk each time cost far more
+    // than the bytes copied.
+    std::vector<std::uint8_t> buf_ = std::vector<std::uint8_t>(Chunk);
 };
 
 // Opens and reads an existing archive for rewriting; refuses a damaged one,
