@@ -60,7 +60,7 @@ void installRunEnd() {
     if (installed || !QCoreApplication::instance()) return;
     installed = true;
     if (::pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-        auto* notifier = new QSocketNotifier(g_wake[0], QSocketNotifier::Read);
+        auto* notifier = new QSocketNotifier(g_wake[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char bytes[16];
             while (::read(g_wake[0], bytes, sizeof bytes) > 0) {
