@@ -1,7 +1,9 @@
 #include "platform/lha/member_names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/text/sjis.h"
@@ -64,16 +66,25 @@ std::string keepNameChars(const std::string& s, std::size_t limit) {
     return upper(out);
 }
 
-std::string makeAlias(const std::string& name, const std::unordered_set<std::string>& taken) {
+// The first free "~n" alias of a name. `next` keeps, per stem and extension,
+// the number after the last one given: every number below it is taken and
+// stays taken, so many names of one stem cost one step each, not a count
+// from 1 every time.
+std::string makeAlias(const std::string& name, const std::unordered_set<std::string>& taken,
+                      std::unordered_map<std::string, unsigned>& next) {
     std::size_t dot = sjis::findLast(name, '.');
     std::string stem = keepNameChars(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot), 8);
     std::string ext = dot == std::string::npos || dot == 0 ? std::string() : keepNameChars(name.substr(dot + 1), 3);
     if (stem.empty()) stem = "_";
-    for (unsigned n = 1;; ++n) {
+    unsigned& n = next[stem + '.' + ext];
+    for (n = std::max(n, 1u);; ++n) {
         std::string tail = "~" + std::to_string(n);
         std::string base = keepNameChars(stem, 8 - tail.size());
         std::string alias = base + tail + (ext.empty() ? "" : "." + ext);
-        if (!taken.count(alias)) return alias;
+        if (!taken.count(alias)) {
+            ++n;
+            return alias;
+        }
     }
 }
 
@@ -93,6 +104,7 @@ bool isDosName(const std::string& name) {
 std::vector<std::string> listingNames(const std::vector<MemberHeader>& members) {
     std::vector<std::string> names(members.size());
     std::unordered_set<std::string> taken;
+    std::unordered_map<std::string, unsigned> next;
     // Members stored under a plain 8.3 name keep it (the first of duplicates).
     for (std::size_t i = 0; i < members.size(); ++i) {
         const MemberHeader& m = members[i];
@@ -106,7 +118,7 @@ std::vector<std::string> listingNames(const std::vector<MemberHeader>& members) 
         if (m.hasNoData() || !names[i].empty()) continue;
         const std::string& base = m.path.back();
         std::string n = isDosName(base) ? upper(base) : std::string();
-        if (n.empty() || taken.count(n)) n = makeAlias(base, taken);
+        if (n.empty() || taken.count(n)) n = makeAlias(base, taken, next);
         taken.insert(n);
         names[i] = n;
     }

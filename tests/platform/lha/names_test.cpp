@@ -41,6 +41,22 @@ TEST(ListingNames, AreUniqueEightDotThreeNames) {
     }
 }
 
+// Many names of one stem count on past the numbers already given and those
+// a plain name holds, and shorten the stem when the number grows a digit.
+TEST(ListingNames, ManyNamesOfOneStemTakeTheNextFreeNumber) {
+    std::vector<lha::MemberHeader> members = {member({"REPORT~2.TXT"})};
+    for (int i = 0; i < 12; ++i) members.push_back(member({"report of week " + std::to_string(i) + ".txt"}));
+    members.push_back(member({"report.txt"}));
+    members.push_back(member({"report.doc"}));
+    const std::vector<std::string> names = lha::listingNames(members);
+    const std::vector<std::string> expect = {
+        "REPORT~2.TXT", "REPORT~1.TXT", "REPORT~3.TXT", "REPORT~4.TXT", "REPORT~5.TXT", "REPORT~6.TXT",
+        "REPORT~7.TXT", "REPORT~8.TXT", "REPORT~9.TXT", "REPOR~10.TXT", "REPOR~11.TXT", "REPOR~12.TXT",
+        "REPOR~13.TXT", "REPORT.TXT", "REPORT.DOC",
+    };
+    EXPECT_EQ(names, expect);
+}
+
 TEST(ExtractionPath, StaysBelowTheDestination) {
     struct Case {
         std::vector<std::string> stored;
