@@ -22,17 +22,6 @@ protected:
         ShowStatusLine(frame, TRUE);
     }
 
-    static std::time_t localTime(int y, int mo, int d, int h, int mi, int s) {
-        std::tm t{};
-        t.tm_year = y - 1900;
-        t.tm_mon = mo - 1;
-        t.tm_mday = d;
-        t.tm_hour = h;
-        t.tm_min = mi;
-        t.tm_sec = s;
-        t.tm_isdst = -1;
-        return std::mktime(&t);
-    }
     static std::string me() {
         const passwd* pw = ::getpwuid(::getuid());
         return pw ? pw->pw_name : std::to_string(::getuid());

@@ -109,6 +109,18 @@ void TempDrivesScope::setMtime(const std::string& hostPath, std::time_t mtime) {
         ADD_FAILURE() << "cannot set the time of " << hostPath;
 }
 
+std::time_t TempDrivesScope::localTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
 std::string TempDrivesScope::readFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
     std::ostringstream s;

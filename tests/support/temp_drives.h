@@ -32,6 +32,9 @@ public:
                          std::time_t mtime = 0);
     std::string makeDir(char drive, const std::string& relative, std::time_t mtime = 0);
     static void setMtime(const std::string& hostPath, std::time_t mtime);
+    // The instant of a local date and time, as mktime reads it (the zone
+    // decides summer time).
+    static std::time_t localTime(int year, int month, int day, int hour, int minute, int second);
     static std::string readFile(const std::string& hostPath);
     static bool exists(const std::string& hostPath);  // without following a link
 

@@ -252,15 +252,7 @@ TEST(DosTime, ToHostTimeAcrossDaylightSaving) {
         const std::uint16_t date = static_cast<std::uint16_t>(((c.year - 1980) << 9) | (c.month << 5) | c.day);
         const std::uint16_t time = dos::dosTime(c.hour, c.minute, c.second);
         const std::time_t got = dos::fromDosDateTime(date, time);
-        struct tm want {};
-        want.tm_year = c.year - 1900;
-        want.tm_mon = c.month - 1;
-        want.tm_mday = c.day;
-        want.tm_hour = c.hour;
-        want.tm_min = c.minute;
-        want.tm_sec = c.second;
-        want.tm_isdst = -1;
-        const std::time_t expected = std::mktime(&want);
+        const std::time_t expected = TempDrivesScope::localTime(c.year, c.month, c.day, c.hour, c.minute, c.second);
         // Twice-seen local times (the hour after the autumn change) may be
         // either instant; anything else is exactly mktime's.
         struct tm local {};

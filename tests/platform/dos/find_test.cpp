@@ -45,18 +45,6 @@ bool has(const std::vector<std::string>& v, const std::string& n) {
     return false;
 }
 
-std::time_t local(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 TEST_F(Find, MaskRulesDotsAndRoot) {
     makeFile('D', "sub/plain.txt", "12345");
     makeFile('D', "sub/.hidden", "x");
@@ -93,9 +81,9 @@ TEST_F(Find, MaskRulesDotsAndRoot) {
 }
 
 TEST_F(Find, RecordFields) {
-    makeFile('D', "a.txt", "hello", local(1999, 12, 31, 23, 59, 58));
-    makeFile('D', "old.txt", "", local(1975, 6, 1, 12, 0, 0));
-    makeDir('D', "folder", local(2005, 3, 4, 5, 6, 8));
+    makeFile('D', "a.txt", "hello", localTime(1999, 12, 31, 23, 59, 58));
+    makeFile('D', "old.txt", "", localTime(1975, 6, 1, 12, 0, 0));
+    makeDir('D', "folder", localTime(2005, 3, 4, 5, 6, 8));
     // Sizes are whole past 4 GiB (a sparse file takes no room).
     ASSERT_EQ(0, ::truncate(makeFile('D', "huge.iso").c_str(), 5368709121LL));
     std::map<std::string, Found> by;
@@ -115,12 +103,12 @@ TEST_F(Find, RecordFields) {
 
     // "." is the directory searched, ".." its parent, a linked directory's
     // ".." the parent of what it points to.
-    makeDir('D', "folder/inner", local(2006, 7, 8, 9, 10, 12));
-    setMtime(path('D', "folder"), local(2005, 3, 4, 5, 6, 8));
-    makeDir('E', "far/target", local(2011, 1, 2, 3, 4, 6));
-    setMtime(path('E', "far"), local(2010, 1, 2, 3, 4, 6));
+    makeDir('D', "folder/inner", localTime(2006, 7, 8, 9, 10, 12));
+    setMtime(path('D', "folder"), localTime(2005, 3, 4, 5, 6, 8));
+    makeDir('E', "far/target", localTime(2011, 1, 2, 3, 4, 6));
+    setMtime(path('E', "far"), localTime(2010, 1, 2, 3, 4, 6));
     ASSERT_EQ(0, ::symlink(path('E', "far/target").c_str(), path('D', "folder/linked").c_str()));
-    setMtime(path('D', "folder"), local(2005, 3, 4, 5, 6, 8));
+    setMtime(path('D', "folder"), localTime(2005, 3, 4, 5, 6, 8));
     struct Case {
         const char* pattern;
         std::uint16_t self, parent;
