@@ -5,27 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/lha/archive_reader.h"
 #include "platform/lha/listing.h"
+#include "memory_input.h"
 
 namespace {
-
-class MemoryInput : public lha::ByteInput {
-public:
-    MemoryInput(const std::uint8_t* d, std::size_t n) : d_(d), n_(n) {}
-    std::uint64_t size() const override { return n_; }
-    std::size_t read(std::uint64_t at, void* p, std::size_t n) override {
-        if (at >= n_) return 0;
-        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, n_ - at));
-        std::memcpy(p, d_ + at, n);
-        return n;
-    }
-
-private:
-    const std::uint8_t* d_;
-    std::size_t n_;
-};
 
 // Members claiming more than this are listed but not decoded: the decoder's
 // output is bounded by the claim, and a fuzzer's time is better spent elsewhere.
@@ -34,7 +20,7 @@ constexpr std::uint64_t MaxDecoded = 1 << 20;
 }  // namespace
 
 void fuzzArchive(const std::uint8_t* data, std::size_t size) {
-    MemoryInput in(data, size);
+    MemoryInput in(std::vector<std::uint8_t>(data, data + size));
     lha::ArchiveContents contents = lha::scanArchive(in);
     std::string text = lha::listingText("FUZZ.LZH", contents);
     if (text.empty()) __builtin_trap();

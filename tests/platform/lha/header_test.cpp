@@ -7,23 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "test_dir.h"
+#include "memory_input.h"
 #include "platform/lha/header.h"
+#include "test_dir.h"
 
 namespace {
-
-class MemoryInput : public lha::ByteInput {
-public:
-    explicit MemoryInput(std::vector<std::uint8_t> d) : data(std::move(d)) {}
-    std::uint64_t size() const override { return data.size(); }
-    std::size_t read(std::uint64_t at, void* p, std::size_t n) override {
-        if (at >= data.size()) return 0;
-        n = std::min<std::size_t>(n, data.size() - at);
-        std::memcpy(p, data.data() + at, n);
-        return n;
-    }
-    std::vector<std::uint8_t> data;
-};
 
 TEST(StoredPath, SplitsAtSeparatorsButNotInsideDoubleByteCharacters) {
     struct Case {

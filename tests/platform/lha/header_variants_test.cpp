@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "platform/lha/header.h"
+#include "memory_input.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class MemoryInput : public lha::ByteInput {
-public:
-    explicit MemoryInput(Bytes d) : data(std::move(d)) {}
-    std::uint64_t size() const override { return data.size(); }
-    std::size_t read(std::uint64_t at, void* p, std::size_t n) override {
-        if (at >= data.size()) return 0;
-        n = std::min<std::size_t>(n, data.size() - at);
-        std::memcpy(p, data.data() + at, n);
-        return n;
-    }
-    Bytes data;
-};
 
 void put(Bytes& b, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
