@@ -22,17 +22,6 @@ prepare_home() {
   rm -f "$work/start/ARC.LZH"
   (cd "$work/src" && "$build/rukan-lha" 'a E:\ARC.LZH ONE.TXT TWO.BIN THREE.TXT' >/dev/null)
 }
-# Types a line into the dialog captioned $1 and confirms it.
-answer() {
-  local prompt
-  prompt=$(wait_window "^$1\$")
-  [ -n "$prompt" ] || { echo "FAIL: no $1 prompt"; import -window root "$work/fail.png" 2>/dev/null; exit 1; }
-  sleep 0.2
-  xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt" 2>/dev/null || true
-  xdotool type --delay 20 "$2"
-  xdotool key Return
-  for _ in $(seq 50); do xdotool search --name "^$1\$" >/dev/null 2>&1 || break; sleep 0.1; done
-}
 
 start_rukan
 # The archive is the only entry of E:'s root: the cursor is on it.

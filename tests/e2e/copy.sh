@@ -19,12 +19,7 @@ prepare_home() {
 }
 start_rukan
 xdotool key c
-prompt=$(wait_window '^Copy File$')
-[ -n "$prompt" ] || { echo "FAIL: no Copy File prompt"; exit 1; }
-sleep 0.2
-xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt" 2>/dev/null || true
-xdotool type --delay 20 'F:\'
-xdotool key Return
+answer 'Copy File' 'F:\'
 for _ in $(seq 50); do [ -s "$work/dest/a.txt" ] && break; sleep 0.1; done
 
 # The copy keeps the spelling of its source (seen as A.TXT).

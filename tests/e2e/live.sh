@@ -16,13 +16,8 @@ prepare_home() {
 start_rukan
 printf 'written by another program\n' > "$work/start/late.txt"
 sleep 1.2
-xdotool key c
-prompt=$(wait_window '^Copy File$')
-[ -n "$prompt" ] || { echo "FAIL: no Copy File prompt: the window did not list the new file"; exit 1; }
-sleep 0.2
-xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt" 2>/dev/null || true
-xdotool type --delay 20 'F:\'
-xdotool key Return
+xdotool key c  # no prompt comes unless the window listed the new file
+answer 'Copy File' 'F:\'
 for _ in $(seq 50); do [ -s "$work/dest/late.txt" ] && break; sleep 0.1; done
 cmp -s "$work/start/late.txt" "$work/dest/late.txt" || { echo "FAIL: the new file was not copied"; ls -la "$work/dest"; exit 1; }
 

@@ -91,6 +91,18 @@ wait_window() {
   echo "$id"
 }
 
+# Types a line into the dialog captioned $1 and confirms it.
+answer() {
+  local prompt
+  prompt=$(wait_window "^$1\$")
+  [ -n "$prompt" ] || { echo "FAIL: no $1 prompt"; import -window root "$work/fail.png" 2>/dev/null; exit 1; }
+  sleep 0.2
+  xdotool windowactivate --sync "$prompt" 2>/dev/null || xdotool windowfocus --sync "$prompt" 2>/dev/null || true
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  for _ in $(seq 50); do xdotool search --name "^$1\$" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
 stop_program() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; fi
   app_pid=
