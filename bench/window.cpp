@@ -203,14 +203,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bench_window: the window did not list the burst\n");
                 return 1;
             }
-            answer.push_back(cpuSeconds() - t0);
             // A second read would be part of the burst's cost: wait for it.
-            const double settled = cpuSeconds();
             for (int i = 0; i < 120; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 owltest::ProcessEvents();
             }
-            answer.back() += cpuSeconds() - settled;
+            answer.push_back(cpuSeconds() - t0);
             if (std::system(("cd '" + host + "' && rm -f BURST*.NEW").c_str()) != 0
                 || !waitForCount(w, before)) {
                 std::fprintf(stderr, "bench_window: the window did not list the removal\n");
