@@ -6,7 +6,7 @@
 // never waits and never reports a failure.
 #include <string>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TMainFrame;
 

@@ -3,7 +3,7 @@
 // transparent ground, in the form RegisterIcon takes them.
 #include <vector>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TIconPixels {
 public:

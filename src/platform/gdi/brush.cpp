@@ -3,7 +3,17 @@
 #include <cstdint>
 
 #include "platform/gdi/dc_p.h"
-#include "platform/owl/framework_p.h"
+
+QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+QColor sysColor(int index) {
+    switch (index) {
+    case COLOR_WINDOWTEXT: return Qt::black;
+    case COLOR_WINDOW: return Qt::white;
+    default: return QColor(192, 192, 192);
+    }
+}
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Brushes and pens: solid brushes by colour, the stock objects, and the
 // selection of objects into a device context.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 enum : int {
     WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4,

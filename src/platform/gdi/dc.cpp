@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/gdi/dc_p.h"
-#include "platform/owl/framework_p.h"
+#include "platform/win/qt_text_p.h"
 
 namespace {
 std::map<TWindow*, int>& dcCounts() {

@@ -4,7 +4,7 @@
 // Text is Shift JIS; coordinates are client pixels.
 #include "platform/gdi/brush.h"
 #include "platform/gdi/font.h"
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : UINT {

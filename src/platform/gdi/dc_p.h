@@ -59,3 +59,7 @@ QString dcText(const char* text, int count);
 // cell grid: one cell per single-byte character, two per double-byte one.
 int textWidth(HDC dc, const QString& s);
 int averageCharWidth(const QFontMetrics& fm);
+QColor toQColor(COLORREF c);
+COLORREF fromQColor(const QColor& c);
+// The colour of a system colour index (COLOR_WINDOW ...).
+QColor sysColor(int index);

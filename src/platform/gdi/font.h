@@ -2,7 +2,7 @@
 // Fonts by face name and cell size, text measurement and the enumeration of
 // the installed faces. The face "System" is the default fixed-pitch Japanese
 // font; every other installed family is listed under its own name.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 enum : BYTE { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SHIFTJIS_CHARSET = 128, OEM_CHARSET = 255 };
 enum : BYTE {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TWindowsObject;
 class TDialog;

@@ -11,7 +11,7 @@
 // window's previous answer at least twice the time that answer took, so
 // that a large directory that keeps changing holds the program for at most
 // a third of its time.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 constexpr UINT WM_DIRCHANGED = WM_USER + 0x100;
 

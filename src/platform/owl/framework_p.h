@@ -1,6 +1,6 @@
 #pragma once
-// Framework internals shared by the owl/ and gdi/ sources (Qt allowed here;
-// never included by program code).
+// Framework internals of the owl/ sources (Qt allowed here; never included
+// by program code).
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/owl/window.h"
+#include "platform/win/qt_text_p.h"
 
 class QScrollBar;
 class QMdiArea;
@@ -23,12 +24,6 @@ struct TWidgets {
     QWidget* outer = nullptr;   // what is deleted with the object (the MDI sub-window)
 };
 
-QString toQt(const char* sjisText);
-QString toQt(const std::string& sjisText);
-std::string fromQt(const QString& text);
-// Copies text into a caller's buffer of `size` bytes (NUL included), cut
-// after a whole character; returns the bytes copied.
-int copyOut(const std::string& text, char* buffer, int size);
 
 // Dispatch discipline: program responses run one at a time. While a response
 // runs (depth > gate), input is recorded for GetKeyState but not dispatched;
@@ -107,9 +102,6 @@ QMdiArea* mdiAreaOf(const TMDIClient* client);
 
 // The object behind a window handle, checked.
 TWindow* asWindow(HWND w);
-QColor toQColor(COLORREF c);
-COLORREF fromQColor(const QColor& c);
-QColor sysColor(int index);
 class QIcon;
 QIcon IconPixmap(HICON icon);
 void ApplyCursor(QWidget* widget, HCURSOR cursor);

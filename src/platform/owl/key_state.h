@@ -6,6 +6,6 @@
 // operation polls it: each call first takes the pending input events, so
 // that a press of Escape or Shift made meanwhile is seen; that input is
 // recorded, never dispatched to a window while the response runs.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 short GetKeyState(int vk);

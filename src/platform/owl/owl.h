@@ -39,4 +39,4 @@
 #include "platform/owl/status_line.h"
 #include "platform/owl/timer.h"
 #include "platform/owl/window.h"
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"

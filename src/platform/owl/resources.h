@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 // A resource name or number, as MAKEINTRESOURCE gives it.
 class TResId {

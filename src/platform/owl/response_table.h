@@ -12,7 +12,7 @@
 // Every response has the form void (TMessage&).
 #include <cstddef>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 struct TMessage {
     HWND Receiver = nullptr;

@@ -2,7 +2,7 @@
 // TScroller: a window's scroll position in units, its range (the largest
 // position), line and page steps, and its scroll bars. Scrolling moves the
 // window's pixels (AutoOrg) or invalidates the whole client area.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TWindow;
 

@@ -5,7 +5,7 @@
 // Shift JIS cannot always hold.
 #include <string>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 void ShowStatusLine(HWND window, BOOL show);
 BOOL IsStatusLineShown(HWND window);

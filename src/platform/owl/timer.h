@@ -3,7 +3,7 @@
 // (wParam the timer's id) every `elapse` milliseconds until KillTimer; a
 // second SetTimer with the same id starts that timer over. A tick that
 // comes while a program response runs is left out, as the next one follows.
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 // The id, or 0 when the window is gone.
 UINT SetTimer(HWND w, UINT id, UINT elapse);

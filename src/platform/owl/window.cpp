@@ -21,36 +21,6 @@
 #include "platform/owl/widgets_p.h"
 #include "platform/text/sjis.h"
 
-// ---- text and colour helpers --------------------------------------------
-
-QString toQt(const char* s) { return s ? QString::fromStdString(sjis::toUtf8(s)) : QString(); }
-QString toQt(const std::string& s) { return QString::fromStdString(sjis::toUtf8(s)); }
-std::string fromQt(const QString& t) { return sjis::fromUtf8(t.toStdString()); }
-
-int copyOut(const std::string& text, char* buffer, int size) {
-    if (!buffer || size <= 0) return 0;
-    std::size_t n = 0;
-    while (n < text.size()) {
-        std::size_t len = sjis::charLength(text, n);
-        if (n + len > static_cast<std::size_t>(size - 1)) break;
-        n += len;
-    }
-    std::copy(text.begin(), text.begin() + static_cast<long>(n), buffer);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-
-QColor sysColor(int index) {
-    switch (index) {
-    case COLOR_WINDOWTEXT: return Qt::black;
-    case COLOR_WINDOW: return Qt::white;
-    default: return QColor(192, 192, 192);
-    }
-}
-
 TWindow* asWindow(HWND w) {
     return TFramework::Alive(w) ? dynamic_cast<TWindow*>(w) : nullptr;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/owl/response_table.h"
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TApplication;
 class TScroller;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/owl/windef.h"
+#include "platform/win/windef.h"
 
 class TDialog;
 

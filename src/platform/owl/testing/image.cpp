@@ -2,6 +2,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/gdi/dc_p.h"
 #include "platform/owl/framework_p.h"
 #include "platform/owl/mdi_frame.h"
 #include "platform/owl/testing/driver.h"
