@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "listing/file_window.h"
+#include "platform/dos/dos.h"
 #include "resources/font_dialog.h"
 
 DEFINE_RESPONSE_TABLE(TFontListDialog, TCenteredDialog)
@@ -45,7 +46,7 @@ void TFontListDialog::Ok(TMessage& msg) {
         CloseWindow(IDCANCEL);
         return;
     }
-    char face[TFileWindow::PathBufferSize] = {};
+    char face[dos::PathBufferSize] = {};
     if (list->GetStringLen(index) >= static_cast<int>(sizeof face)) {
         CloseWindow(IDCANCEL);
         return;

@@ -3,18 +3,18 @@
 // rukan.ini when it is created, stores it whenever it is asked whether it
 // may close, and opens one file window when it is set up and another for
 // each "New" command.
+#include "platform/dos/dos.h"
 #include "platform/owl/owl.h"
 
 class TMainFrame : public TMDIFrame {
 public:
-    static constexpr int TempDirSize = 81;
 
     explicit TMainFrame(const char* title);
 
     DECLARE_RESPONSE_TABLE(TMainFrame);
 
     // The directory of the command-line capture files, read once here.
-    char tempDir[TempDirSize] = {};
+    char tempDir[dos::PathBufferSize] = {};
     // Run lines ending in ">" whose command has not ended yet: their capture
     // is still being written, and activation leaves it alone.
     int capturesRunning = 0;

@@ -28,7 +28,7 @@ END_RESPONSE_TABLE;
 TArchiveWindow::TArchiveWindow(TWindowsObject* parent, const char* archivePath, const std::string& owned)
     : TFileWindow(parent, archivePath), ownedDirectory(owned) {
     std::snprintf(curDir, sizeof curDir, "%s", archivePath);
-    char temp[PathBufferSize] = "";
+    char temp[dos::PathBufferSize] = "";
     GetPrivateProfileString("RUKAN", "TEMP", "\\windows\\temp", temp, sizeof temp, SettingsFile);
     tempDir = temp;
     // An empty setting would put the work of the archiver into the root of

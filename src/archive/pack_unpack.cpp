@@ -7,6 +7,7 @@
 #include "dialogs/line_input_dialog.h"
 #include "listing/file_window.h"
 #include "listing/path_helpers.h"
+#include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
 #include "tree/ask_directory.h"
 
@@ -18,7 +19,6 @@ constexpr int NamesPerCommand = 5;
 constexpr int PackHistory = 6;
 constexpr int UnpackHistory = 7;
 constexpr int ArchiveNameSize = 9;  // 8 characters
-constexpr int DirectorySize = 81;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void TFileWindow::PackCommand(TMessage&) {
     if (RunLineInput(this, "Pack", namePrompt.c_str(), name, sizeof name, PackHistory) != IDOK) return;
     // An empty name would make "DIR\.LZH".
     if (!name[0]) return;
-    char directory[DirectorySize] = "";
+    char directory[dos::PathBufferSize] = "";
     if (!AskDirectory(*this, directory, "Pack", directoryPrompt.c_str(), PackHistory)) return;
     PackTo(JoinedPath(directory, name).c_str());
 }
@@ -67,7 +67,7 @@ void TFileWindow::PackTo(const char* path) {
 
 void TFileWindow::UnpackCommand(TMessage&) {
     static const std::string prompt = "解凍先ディレクトリを指定して下さい。"_sj;
-    char directory[DirectorySize] = "";
+    char directory[dos::PathBufferSize] = "";
     if (!AskDirectory(*this, directory, "Unpack", prompt.c_str(), UnpackHistory)) return;
     const std::string destination = JoinedPath(directory, "");
     TArchiverFailures failures;

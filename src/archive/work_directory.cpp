@@ -15,7 +15,7 @@ constexpr int Attempts = 64;
 }  // namespace
 
 std::string DefaultWorkDirectory() {
-    char windows[82];
+    char windows[dos::PathBufferSize];
     if (GetWindowsDirectory(windows, sizeof windows) >= static_cast<int>(sizeof windows)) return "";
     return JoinedPath(windows, "TEMP");
 }
@@ -38,7 +38,7 @@ void RemoveWorkDirectory(const std::string& directory) {
     const std::string pattern = JoinedPath(directory, "*.*");
     std::vector<std::string> files;
     dos::find_t f;
-    for (int r = dos::findfirst(pattern.c_str(), 0x27, &f); r == 0; r = dos::findnext(&f))
+    for (int r = dos::findfirst(pattern.c_str(), dos::AllFiles, &f); r == 0; r = dos::findnext(&f))
         files.push_back(JoinedPath(directory, f.name));
     for (const std::string& file : files) {
         dos::setfileattr(file.c_str(), dos::Archive);

@@ -43,7 +43,7 @@ const char* TNameCompleter::NextName(char* candidate) {
     int r;
     if (first) {
         first = false;
-        r = dos::findfirst(pattern, 0x37, &record);
+        r = dos::findfirst(pattern, dos::AllEntries, &record);
     } else {
         r = dos::findnext(&record);
     }

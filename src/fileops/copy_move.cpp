@@ -14,10 +14,9 @@ using sjis::operator""_sj;
 
 namespace {
 
-constexpr int NameSize = 82;
 // A target joined longer than a DOS path could only fail in DOS: it is an
 // entry left, never a failure of the whole walk.
-constexpr std::size_t TargetSize = dos::MaxPath + 1;
+constexpr std::size_t TargetSize = dos::PathBufferSize;
 // Reads of the copy buffer between two looks at Escape and the progress
 // shown in the caption: about a megabyte with the full buffer.
 constexpr unsigned ProgressReads = 16;
@@ -93,9 +92,9 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
             // Into itself or below itself the walk would meet what it makes:
             // refused before anything is made.
             if (dos::isWithin(walker.destination, name)) continue;
-            walker.Setup(name, "*.*", 0x37, directoryFlags);
+            walker.Setup(name, "*.*", dos::AllEntries, directoryFlags);
         } else {
-            walker.Setup("", name, 0x27, 0);
+            walker.Setup("", name, dos::AllFiles, 0);
         }
         walker.Run(hook);
     }
@@ -110,13 +109,13 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
 
 void TFileWindow::CopyCommand(TMessage&) {
     static const std::string prompt = "コピー先のディレクトリ名を入力してください"_sj;
-    char destination[81] = "";
+    char destination[dos::PathBufferSize] = "";
     if (AskDirectory(*this, destination, "Copy File", prompt.c_str(), 0)) CopyTo(destination);
 }
 
 void TFileWindow::MoveCommand(TMessage&) {
     static const std::string prompt = "移動先のディレクトリ名を入力してください"_sj;
-    char destination[81] = "";
+    char destination[dos::PathBufferSize] = "";
     if (AskDirectory(*this, destination, "Move File", prompt.c_str(), 2)) MoveTo(destination);
 }
 
@@ -152,9 +151,9 @@ std::int16_t TFileWindowWalker::CopyEntry() { return CopyEntry(CopyFiles, nullpt
 std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     if (copied) *copied = false;
     if (KeyDown(VK_ESCAPE)) return -1;
-    char source[NameSize];
+    char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
-    char target[NameSize];
+    char target[dos::PathBufferSize];
     // A target that would not fit is never cut: the entry fails.
     bool fits = Join(target, destination, source, TargetSize);
     if (entry.attrib & dos::Directory) {
@@ -173,7 +172,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     }
     // The text a new name is typed over: the source the first time, then
     // what was typed last.
-    char name[NameSize];
+    char name[dos::PathBufferSize];
     std::strcpy(name, source);
     bool replacing = false;
     for (;;) {
@@ -221,7 +220,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
             break;
         }
         if (choice == TFileExistDialog::NewName) {
-            if (RunLineInput(&WindowOf(*this), "File Copy", NewNamePrompt().c_str(), name, 81, 0) != IDOK) {
+            if (RunLineInput(&WindowOf(*this), "File Copy", NewNamePrompt().c_str(), name, dos::PathBufferSize, 0) != IDOK) {
                 dos::_lclose(from);
                 return 0;
             }
@@ -267,7 +266,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
             if (KeyDown(VK_ESCAPE)) return giveUp(-1);
             const int percent = size > 0 ? static_cast<int>(written * 100.0 / static_cast<double>(size)) : 100;
             if (percent != shownPercent) {
-                char caption[NameSize + 16];
+                char caption[dos::PathBufferSize + 16];
                 std::snprintf(caption, sizeof caption, "%s %d%%", source, percent < 100 ? percent : 99);
                 window.ShowCaption(caption);
                 shownPercent = percent;
@@ -291,9 +290,9 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
 }
 
 std::int16_t TFileWindowWalker::MoveByCopy() {
-    char source[NameSize];
+    char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
-    char target[NameSize];
+    char target[dos::PathBufferSize];
     const bool fits = Join(target, destination, source, TargetSize);
     if (KeyDown(VK_ESCAPE)) return -1;
     ShowEntry(source);
@@ -320,13 +319,13 @@ std::int16_t TFileWindowWalker::MoveByRename() {
     // Renaming would take the files out of the link's target.
     if (belowLink) return MoveByCopy();
     if (KeyDown(VK_ESCAPE)) return -1;
-    char source[NameSize];
+    char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
     ShowEntry(source);
-    char target[NameSize];
+    char target[dos::PathBufferSize];
     bool fits = Join(target, destination, source, TargetSize);
     if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
-    char name[NameSize];
+    char name[dos::PathBufferSize];
     std::strcpy(name, source);
     for (;;) {
         if (!fits) {
@@ -353,7 +352,7 @@ std::int16_t TFileWindowWalker::MoveByRename() {
             return dos::rename(source, target) == dos::Ok ? 0 : 1;
         }
         if (choice == TFileExistDialog::NewName) {
-            if (RunLineInput(&WindowOf(*this), "File Move", NewNamePrompt().c_str(), name, 81, 2) != IDOK) return 0;
+            if (RunLineInput(&WindowOf(*this), "File Move", NewNamePrompt().c_str(), name, dos::PathBufferSize, 2) != IDOK) return 0;
             fits = Join(target, destination, name, TargetSize);
             continue;
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fileops/file_command.h"
+#include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
 
 using sjis::operator""_sj;
@@ -45,9 +46,9 @@ void TFileWindow::DeleteCommand(TMessage&) {
             if (attr & dos::Directory) {
                 deleter.ResetAnswers(1);
                 if (AskOkCancel(HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
-                deleter.Setup(name, "*.*", 0x37, TDirWalker::PostOrder);
+                deleter.Setup(name, "*.*", dos::AllEntries, TDirWalker::PostOrder);
             } else {
-                deleter.Setup("", name, 0x27, 0);
+                deleter.Setup("", name, dos::AllFiles, 0);
             }
             deleter.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
         }
@@ -57,11 +58,11 @@ void TFileWindow::DeleteCommand(TMessage&) {
 }
 
 std::int16_t TFileWindowWalker::DeleteEntry() {
-    if (KeyDown(VK_ESCAPE)) return -1;
+    if (KeyDown(VK_ESCAPE)) return Stopped;
     const std::string p = FullPath();
     if (p.empty()) {
         NoteLeft(path, entry.name);
-        return 0;
+        return GoOn;
     }
     // A file's attributes are those its search found; a directory's are
     // read again, as the walker's byte means nothing in the calls after a
@@ -69,7 +70,7 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
     unsigned attr = entry.attrib;
     if ((attr & dos::Directory) && dos::getfileattr(p.c_str(), &attr) != dos::Ok) {
         NoteLeft(p.c_str(), "");
-        return 0;
+        return GoOn;
     }
     // Attributes already as they must be for DOS to remove the entry are
     // not set again.
@@ -78,17 +79,17 @@ std::int16_t TFileWindowWalker::DeleteEntry() {
         ShowEntry(p.c_str());
         // One that stays holds what was kept or noted already.
         dos::rmdir(p.c_str());
-        return 0;
+        return GoOn;
     }
     if (attr & (dos::ReadOnly | dos::Hidden | dos::System)) {
         static const std::string question = "%sです。削除しますか"_sj;
         char text[80];
         std::snprintf(text, sizeof text, question.c_str(), KindText(attr));
-        if (confirm == 1 && AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return 0;
+        if (confirm == 1 && AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return GoOn;
         if (KeyDown(VK_SHIFT)) confirm = 0;
     }
     if (attr != dos::Archive) dos::setfileattr(p.c_str(), dos::Archive);
     ShowEntry(p.c_str());
     if (dos::unlink(p.c_str()) != dos::Ok) NoteLeft(p.c_str(), "");
-    return 0;
+    return GoOn;
 }

@@ -20,7 +20,6 @@ using sjis::operator""_sj;
 
 namespace {
 
-constexpr int PathBuffer = 82;
 constexpr int LineBuffer = 80;  // the Run line: 79 characters and NUL
 
 }  // namespace
@@ -59,10 +58,10 @@ bool LaunchAssociated(const char* extension, const char* name) {
 
 bool CaptureFile(const char* directory, const char* name, char* path) {
     if (!directory[0]) {
-        std::snprintf(path, PathBuffer, "%s", name);
+        std::snprintf(path, JoinedPathSize, "%s", name);
         return true;
     }
-    return JoinPath(directory, name, path, PathBuffer);
+    return JoinPath(directory, name, path);
 }
 
 void TFileWindow::RunCommand(TMessage&) {
@@ -74,9 +73,9 @@ void TFileWindow::RunCommand(TMessage&) {
         WinExec(line, SW_SHOWNORMAL);
         return;
     }
-    char directory[81];
+    char directory[dos::PathBufferSize];
     GetPrivateProfileString("RUKAN", "TEMP", "\\windows\\temp", directory, sizeof directory, SettingsFile);
-    char batch[PathBuffer], capture[PathBuffer];
+    char batch[JoinedPathSize], capture[JoinedPathSize];
     if (!CaptureFile(directory, "stdout.bat", batch) || !CaptureFile(directory, "stdout.tmp", capture)) return;
     std::FILE* file = dos::fopen(batch, "w");
     if (!file) return;
@@ -95,7 +94,7 @@ void TFileWindow::RunCommand(TMessage&) {
 }
 
 void CheckCapturedOutput(TMainFrame* frame) {
-    char capture[PathBuffer], batch[PathBuffer];
+    char capture[JoinedPathSize], batch[JoinedPathSize];
     if (frame->capturesRunning > 0) return;
     if (!CaptureFile(frame->tempDir, "stdout.tmp", capture) || dos::access(capture, 0) != dos::Ok) return;
     GlobalCompact(TViewerWindow::BlockSize);
@@ -115,7 +114,7 @@ void TMainFrame::WMCaptureEnded(TMessage&) {
 }
 
 void SeedCaptureDirectory() {
-    char windows[PathBuffer], settings[PathBuffer], temp[PathBuffer];
+    char windows[JoinedPathSize], settings[JoinedPathSize], temp[JoinedPathSize];
     if (GetWindowsDirectory(windows, sizeof windows) >= static_cast<int>(sizeof windows)) return;
     if (!JoinPath(windows, SettingsFile, settings) || !JoinPath(windows, "TEMP", temp)) return;
     if (dos::access(settings, 0) == dos::Ok) return;

@@ -29,7 +29,7 @@ bool LaunchAssociated(const char* extension, const char* name);
 
 // A capture file ("stdout.bat", "stdout.tmp") in the capture directory: the
 // name alone when the directory is empty. False (and "") when the path would
-// not fit its 82-byte buffer.
+// not fit its buffer of JoinedPathSize bytes.
 bool CaptureFile(const char* directory, const char* name, char* path);
 
 // Shows "stdout.tmp" of the frame's tempDir in a temporary viewer, when it

@@ -11,7 +11,7 @@
 #include "viewer/viewer_window.h"
 
 void TFileWindow::ViewFile(const char* name) {
-    char path[82];
+    char path[JoinedPathSize];
     if (!JoinPath(curDir, name, path)) return;
     // A file that vanished since the listing is not there to view.
     unsigned attr = 0;

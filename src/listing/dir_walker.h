@@ -16,10 +16,16 @@ public:
         PostOrder = 1,  // directories after their contents
         PreOrder = 2,   // directories before their contents
     };
-    static constexpr int PathSize = 80;  // path and work: 79 characters
+    // path and work: one character less than a DOS path, as the walk joins
+    // each entry's name onto them.
+    static constexpr int PathSize = dos::MaxPath;
 
-    // A hook returns 0 to go on, -1 when the user stopped, another nonzero
-    // value on a failure; any nonzero result ends the walk.
+    // A hook returns GoOn to go on, Stopped when the user stopped (Escape, a
+    // question cancelled), Failed when an operation failed; any result but
+    // GoOn ends the walk.
+    static constexpr std::int16_t GoOn = 0;
+    static constexpr std::int16_t Stopped = -1;
+    static constexpr std::int16_t Failed = 1;
     using Hook = std::int16_t (TDirWalker::*)();
     template <class Walker>
     static Hook HookOf(std::int16_t (Walker::*hook)()) {

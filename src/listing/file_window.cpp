@@ -42,7 +42,6 @@ void DeleteSharedDrawingResources() {
 
 namespace {
 
-constexpr std::uint16_t ListingMask = 0x37;
 
 const std::string& thisDirectoryText() {
     static const std::string s = "この ﾃﾞｨﾚｸﾄﾘ"_sj;
@@ -153,7 +152,7 @@ TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)
     displayMode = Settings.outMode;
     colWidth = displayMode == 1 ? 24 : 39;
 
-    walker.Setup(".", "*.*", ListingMask, 0);
+    walker.Setup(".", "*.*", dos::AllEntries, 0);
     dragging = false;
     columns = 0;
 }
@@ -264,7 +263,7 @@ void TFileWindow::EnterCurrentDirectory() {
     if (onCurrentDrive) {
         // A directory removed elsewhere: its nearest existing parent is
         // listed, and curDir (the caption) says so.
-        char path[PathBufferSize];
+        char path[dos::PathBufferSize];
         std::memcpy(path, curDir, sizeof path);
         while (dos::chdir(path) != dos::Ok) {
             const std::size_t cut = sjis::findLast(path, '\\');
@@ -300,7 +299,7 @@ int TFileWindow::ChangeDir(const char* path) {
 
 int TFileWindow::ChangeDirLocate(const char* path, const char* name) {
     // Both may point into curDir or the entries, which change below.
-    char where[PathBufferSize], wanted[PathBufferSize];
+    char where[dos::PathBufferSize], wanted[dos::PathBufferSize];
     std::snprintf(where, sizeof where, "%s", path);
     std::snprintf(wanted, sizeof wanted, "%s", name);
     if (dos::chdir(where) != dos::Ok) return -1;
@@ -368,7 +367,7 @@ void TFileWindow::WMPaint(TMessage&) {
 }
 
 std::string TFileWindow::StatusText(std::int32_t index) {
-    char path[PathBufferSize + 1];
+    char path[JoinedPathSize];
     if (!JoinPath(curDir, entries.at(index).name, path, sizeof path)) return {};
     return EntryStatusText(path);
 }

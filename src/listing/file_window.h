@@ -48,8 +48,6 @@ enum : UINT {
 
 class TFileWindow : public TWindow, public TWalkerWindow {
 public:
-    static constexpr int PathBufferSize = 81;  // 80 characters and NUL
-
     TFileWindow(TWindowsObject* parent, const char* title);
     ~TFileWindow() override;
 
@@ -64,7 +62,7 @@ public:
     std::int32_t count = 0;
     bool needRescan = true;        // the next paint rescans first
     std::int16_t drive = 0;        // 1 = A:
-    char curDir[PathBufferSize] = {};  // the listed directory, also the caption
+    char curDir[dos::PathBufferSize] = {};  // the listed directory, also the caption
     std::int32_t cursor = 0;       // index of the entry under the cursor bar
     std::int32_t returned = 0;     // selection enumeration: names handed out
     std::int32_t scanPosition = 0; // selection enumeration: where to go on, -1 = done
@@ -72,9 +70,9 @@ public:
     std::int16_t displayMode = 1;  // 1 name and size; otherwise with the date (2 draws it)
     std::int16_t columns = 0;      // visible columns: 0 until the first Layout, then fixed
     bool dragging = false;
-    char workText[PathBufferSize] = {};  // face name, tree result, archive command lines
+    char workText[dos::PathBufferSize] = {};  // face name, tree result, archive command lines
     TFnameArray entries;
-    TFileWindowWalker walker;      // ".", "*.*", attribute mask 0x37
+    TFileWindowWalker walker;      // ".", "*.*", attribute mask dos::AllEntries
 
     // ---- virtual operations (the archive window replaces them) ----
     // Re-reads the listing into entries (directory order) and sets count.

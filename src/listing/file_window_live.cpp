@@ -20,7 +20,7 @@ void TFileWindow::WMDirChanged(TMessage&) {
     // makes its own current only while it reads, and gives them back.
     const bool active = IsActiveChild();
     unsigned savedDrive = 0, logical = 0;
-    char savedDir[PathBufferSize] = {static_cast<char>('A' + drive - 1), ':', '\\'};
+    char savedDir[dos::PathBufferSize] = {static_cast<char>('A' + drive - 1), ':', '\\'};
     if (!active) {
         dos::getdrive(&savedDrive);
         if (dos::getcurdir(static_cast<unsigned>(drive), savedDir + 3, sizeof savedDir - 3) != dos::Ok) return;

@@ -86,7 +86,7 @@ void TFileWindow::WMLButtonUp(TMessage& msg) {
     if (!target) return;
     char className[16] = "";
     ::GetClassName(target, className, sizeof className);
-    char caption[PathBufferSize] = "";
+    char caption[dos::PathBufferSize] = "";
     if (std::strcmp(className, "ZTWIN") == 0) {
         if (GetWindowText(target, caption, sizeof caption) > 0) CopyTo(caption);
     } else if (std::strcmp(className, "ZTVIEW") == 0 || std::strcmp(className, "ZTLHAVIEW") == 0) {
@@ -104,6 +104,6 @@ void TFileWindow::WMRButtonUp(TMessage& msg) {
     if (!target) return;
     // Whatever the target: a viewer's or an archive window's caption names
     // a file, into which the move finds no directory and moves nothing.
-    char caption[PathBufferSize] = "";
+    char caption[dos::PathBufferSize] = "";
     if (GetWindowText(target, caption, sizeof caption) > 0) MoveTo(caption);
 }

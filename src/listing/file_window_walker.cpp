@@ -14,7 +14,7 @@ std::int16_t TFileWindowWalker::CollectEntry() {
     window.ListingEntries().setAt(
         TFname(entry.attrib, entry.name, size, entry.wr_date, entry.wr_time), counter);
     counter += 1;
-    return 0;
+    return GoOn;
 }
 
 void TFileWindowWalker::ShowEntry(const char* path) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "listing/dir_walker.h"
+#include "listing/path_helpers.h"
 #include "listing/walker_window.h"
 #include "platform/memory/global_memory.h"
 
@@ -22,11 +23,9 @@ public:
     // many small files a name each would be more than an eye can read, and
     // each costs a repaint of the title bar.
     void ShowEntry(const char* path);
-    // A directory longer than 81 characters is refused (false) and leaves
-    // destination empty; the caller must not walk then.
+    // A directory that does not fit destination is refused (false) and
+    // leaves destination empty; the caller must not walk then.
     [[nodiscard]] bool SetDestination(const char* directory);
-
-    static constexpr int DestinationSize = 82;
 
     // ---- the file operations' hooks and copy buffer (src/fileops) ----
     enum CopyMode { CopyFiles, MoveFiles };
@@ -49,7 +48,7 @@ public:
     std::int32_t counter = 0;
     std::uint32_t bufferSize = 0;
     std::int16_t confirm = 1;
-    char destination[DestinationSize] = {};
+    char destination[JoinedPathSize] = {};
     void* buffer = nullptr;
     HGLOBAL bufferHandle = nullptr;
     std::uint16_t choice = 0;  // last File Exist answer: 0 none, 101..104

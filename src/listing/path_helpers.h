@@ -5,16 +5,23 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/dos/dos.h"
+
+// A path being built: room for a whole DOS path and the separator a name
+// would follow. A joined path may so come out one character longer than DOS
+// takes; DOS then refuses it, and it is never cut to fit.
+constexpr std::size_t JoinedPathSize = dos::PathBufferSize + 1;
+
 // True when the last character of s (a whole character, never the second
 // byte of a double-byte one) is the single-byte character c.
 bool EndsWithChar(const char* s, char c);
 
 // a and b joined by "\" unless a already ends in ":" or "\" (or is empty),
-// written to output (outputSize bytes, 82 by default: 81 characters).
+// written to output (outputSize bytes, JoinedPathSize by default).
 // A result that would not fit is refused: output becomes "" and the result is
 // false. A cut path could name another file, so it is never produced.
 [[nodiscard]] bool JoinPath(const char* a, const char* b, char* output,
-                            std::size_t outputSize = 82);
+                            std::size_t outputSize = JoinedPathSize);
 
 // a and b joined as JoinPath joins them, without a length limit: for
 // command lines and captions, which may be longer than a path.

@@ -6,6 +6,7 @@
 #include "fileops/log_disk.h"
 #include "fileops/select_drive.h"
 #include "listing/file_window.h"
+#include "platform/dos/dos.h"
 #include "tree/tree_dialog.h"
 
 const char* RunTreeDialog(TFileWindow& window) {
@@ -34,12 +35,12 @@ void TFileWindow::TreeCommand(TMessage&) {
 bool AskDirectory(TFileWindow& window, char* buffer, const char* caption, const char* prompt, int history) {
     const int remembered = window.drive;
     for (;;) {
-        if (RunLineInput(&window, caption, prompt, buffer, 81, history) != IDOK) return false;
+        if (RunLineInput(&window, caption, prompt, buffer, dos::PathBufferSize, history) != IDOK) return false;
         if (buffer[0]) return true;
         const char* path = RunTreeDialog(window);
         if (!path) continue;
-        std::strncpy(buffer, path, 80);
-        buffer[80] = '\0';
+        std::strncpy(buffer, path, dos::MaxPath);
+        buffer[dos::MaxPath] = '\0';
         window.drive = static_cast<std::int16_t>(SelectDrive(&window, remembered));
         return true;
     }

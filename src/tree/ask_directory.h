@@ -8,7 +8,7 @@ class TFileWindow;
 // and directory current again.
 const char* RunTreeDialog(TFileWindow& window);
 
-// A line input (buffer of 81 bytes, its text the initial line) in which an
+// A line input (buffer of dos::PathBufferSize bytes, its text the initial line) in which an
 // empty answer opens the tree dialog. True with a directory in the buffer,
 // false when the line input was cancelled.
 bool AskDirectory(TFileWindow& window, char* buffer, const char* caption, const char* prompt, int history);

@@ -27,7 +27,7 @@ void TTreeDialog::WMInitDialog(TMessage& msg) {
 void TTreeDialog::Ok(TMessage& msg) {
     // A path too long to be a DOS path is no answer: the dialog stays open.
     const char* path = SelectedPath();
-    if (!path || std::strlen(path) >= ResultSize) return;
+    if (!path || std::strlen(path) >= static_cast<std::size_t>(dos::PathBufferSize)) return;
     std::strcpy(result, path);
     CloseWindow(IDOK);
 }

@@ -11,18 +11,18 @@
 
 #include "dialogs/centered_dialog.h"
 #include "listing/dir_walker.h"
+#include "listing/path_helpers.h"
 
 class TTreeDialog : public TCenteredDialog {
 public:
-    static constexpr int WorkSize = 82;   // a path of 81 characters and its NUL
     static constexpr int LineSize = 160;  // 2 x depth spaces and a name
-    static constexpr int ResultSize = 81; // the caller's buffer (a file window's workText)
     // The most lines the list takes, as many as a list box's 16-bit index
     // reaches: a walk of a whole system ends there, in bounded memory.
     static constexpr int MaxLines = 32767;
 
-    // result: the caller's 81-byte buffer that receives the chosen path on
-    // OK, a first byte 0 on Cancel and 1 on Log Disk.
+    // result: the caller's buffer of a DOS path (a file window's workText)
+    // that receives the chosen path on OK, a first byte 0 on Cancel and 1
+    // on Log Disk.
     TTreeDialog(TWindowsObject* parent, const TResId& resource, char* result);
 
     DECLARE_RESPONSE_TABLE(TTreeDialog);
@@ -48,7 +48,7 @@ public:
     // A walk that has read `directories` directories and is in `path`:
     // a walk that takes long shows the dialog with its progress in the caption.
     void ShowScanProgress(int directories, const char* path);
-    // Rewrites buffer (WorkSize bytes, holding line i's name without its
+    // Rewrites buffer (JoinedPathSize bytes, holding line i's name without its
     // spaces) into line i's full path; null (buffer "") when it would not fit.
     const char* LinePath(int i, int depth, char* buffer);
     // The full path of the selected line (the root line when none is
@@ -56,7 +56,7 @@ public:
     const char* SelectedPath();
 
     TListBox* list;
-    char work[WorkSize] = {};
+    char work[JoinedPathSize] = {};
     char* result;
 
 private:

@@ -66,7 +66,7 @@ void TTreeDialog::LoadTree() {
     // The root line: the path of the first line, taken as it is. Without a
     // usable first line the file is no tree file, and the drive is walked.
     if (f && readLine(f, line, FileLineSize - 1, tooLong) && !tooLong && wellFormed(line) &&
-        line.size() - 3 < ResultSize) {
+        line.size() - 3 < static_cast<std::size_t>(dos::PathBufferSize)) {
         AddTreeLine(line.c_str() + 3, 0);
         while (readLine(f, line, FileLineSize - 1, tooLong)) {
             // Lines the writer never makes (too short or long, no depth, a
@@ -106,7 +106,7 @@ void TTreeDialog::SaveTree() {
     };
     std::vector<Ancestor> ancestors;
     char line[LineSize];
-    char path[WorkSize];
+    char path[JoinedPathSize];
     bool failed = false;
     const int count = list->GetCount();
     for (int i = 0; i < count; ++i) {

@@ -43,11 +43,11 @@ void TreeFileName(char name[16]) {
 TTreeCollector::TTreeCollector(TTreeDialog& d) : TDirWalker(PreOrder), dialog(d) {}
 
 std::int16_t TTreeCollector::AddDirectoryLine() {
-    if (std::strcmp(entry.name, "\\") == 0) return 0;  // the start directory itself
-    if (dialog.list->GetCount() >= TTreeDialog::MaxLines) return 1;
+    if (std::strcmp(entry.name, "\\") == 0) return GoOn;  // the start directory itself
+    if (dialog.list->GetCount() >= TTreeDialog::MaxLines) return Failed;  // the list takes no more
     dialog.AddTreeLine(entry.name, countSeparators(FullPath()));
     dialog.ShowScanProgress(++directories_, FullPath());
-    return GetKeyState(VK_ESCAPE) < 0 ? -1 : 0;
+    return GetKeyState(VK_ESCAPE) < 0 ? Stopped : GoOn;
 }
 
 void TTreeCollector::EnterStart() {
@@ -83,7 +83,7 @@ void TTreeDialog::WalkDrive() {
     TTreeCollector collector(*this);
     // Mask 0x10: under DOS rules hidden and system directories are not
     // returned, so they never appear in the tree.
-    collector.Setup("\\", "*.*", 0x10, TDirWalker::PreOrder);
+    collector.Setup("\\", "*.*", dos::Directory, TDirWalker::PreOrder);
     collector.EnterStart();
     collector.Run(TDirWalker::HookOf(&TTreeCollector::AddDirectoryLine));
     SetWindowText(this, "TREE");
@@ -93,7 +93,7 @@ void TTreeDialog::ShowScanProgress(int directories, const char* path) {
     // Every so many directories: a small drive's walk shows nothing.
     constexpr int Every = 256;
     if (directories % Every != 0) return;
-    char caption[WorkSize + 16];
+    char caption[JoinedPathSize + 16];
     std::snprintf(caption, sizeof caption, "TREE %d %s", directories, path);
     SetWindowText(this, caption);
     ShowWindow(this, SW_SHOWNORMAL);
@@ -107,7 +107,7 @@ void TTreeDialog::ScanTree() {
 
 const char* TTreeDialog::LinePath(int i, int depth, char* buffer) {
     char line[LineSize];
-    char joined[WorkSize];
+    char joined[JoinedPathSize];
     int c = depth;
     for (int j = i - 1; j >= 0 && c > 0; --j) {
         if (list->GetStringLen(j) >= LineSize || list->GetString(line, j) < 0) continue;

@@ -20,7 +20,6 @@
 class TViewerWindow : public TWindow {
 public:
     static constexpr std::uint32_t BlockSize = 0xF800;  // the text block handed over by the creator
-    static constexpr int PathSize = 81;
     // The widest page: a page of lines must fit the block many times over.
     static constexpr std::int16_t MaxPagerWidth = 1024;
 
@@ -61,7 +60,7 @@ public:
     std::int16_t hScroll = 0;
     std::int16_t rows = 0;
     bool failed = false;
-    char path[PathSize] = {};
+    char path[dos::PathBufferSize] = {};
 
     // ---- virtual operations ----
     // Opens the file and folds its beginning into textBlock; the text

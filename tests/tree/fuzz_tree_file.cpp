@@ -18,7 +18,7 @@ void fuzzTreeFile(const std::uint8_t* data, std::size_t size) {
     dos::setdrive(4, &drivesCount);
     std::ofstream(drives.path('D', "vesmor.dir"), std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    char result[TTreeDialog::ResultSize] = {};
+    char result[dos::PathBufferSize] = {};
     owltest::Script script;
     script.Dialog([](owltest::DialogDriver& d) {
         auto& tree = static_cast<TTreeDialog&>(d.Dialog());
@@ -26,7 +26,7 @@ void fuzzTreeFile(const std::uint8_t* data, std::size_t size) {
         for (int i = 0; i < count; ++i) {
             tree.list->SetSelIndex(i);
             if (const char* path = tree.SelectedPath())
-                if (std::strlen(path) >= TTreeDialog::WorkSize) __builtin_trap();
+                if (std::strlen(path) >= JoinedPathSize) __builtin_trap();
         }
         d.Click(104);  // Write
         d.Click(IDOK);

@@ -37,8 +37,13 @@ enum Attribute : unsigned {
     Directory = 0x10,
     Archive = 0x20,
 };
+// Attribute masks of a search or a walk: every entry but the volume label,
+// and files alone.
+constexpr unsigned AllEntries = ReadOnly | Hidden | System | Directory | Archive;  // 0x37
+constexpr unsigned AllFiles = ReadOnly | Hidden | System | Archive;               // 0x27
 
-constexpr int MaxPath = 80;  // characters of a DOS path
+constexpr int MaxPath = 80;                  // characters of a DOS path
+constexpr int PathBufferSize = MaxPath + 1;  // a DOS path and its NUL
 constexpr int Drives = 26;   // LASTDRIVE=Z
 
 // The find record: DOS's 44 bytes with the size widened to 64 bits, since
