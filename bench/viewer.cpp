@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "bench_support.h"
 #include "platform/memory/global_memory.h"
 #include "viewer/viewer_window.h"

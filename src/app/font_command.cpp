@@ -2,7 +2,7 @@
 // font of the whole program until the end of the run (the FONT setting is
 // left alone), and the window that ran it reads its directory again (marks
 // go, new files appear) and lays itself out again at once.
-#include "app/display_font.h"
+#include "listing/display_font.h"
 #include "app/font_list_dialog.h"
 #include "listing/file_window.h"
 

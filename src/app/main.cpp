@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/filer_application.h"
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "platform/lha/lha.h"

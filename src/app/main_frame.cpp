@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "fileops/run_command.h"
 #include "listing/file_window.h"
 #include "platform/profile/profile.h"

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "archive/archive_exist_dialog.h"
 #include "archive/archive_window.h"
 #include "archive/archiver.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "archive/work_directory.h"
 #include "platform/dos/dos.h"
 #include "platform/lha/lha.h"

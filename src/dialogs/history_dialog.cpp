@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "resources/file_dialogs.h"
 
 DEFINE_RESPONSE_TABLE(THistoryDialog, TCenteredDialog)

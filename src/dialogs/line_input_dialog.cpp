@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "dialogs/centered_dialog.h"
 #include "resources/file_dialogs.h"
 

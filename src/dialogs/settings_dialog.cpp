@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "resources/option_dialogs.h"
 
 DEFINE_RESPONSE_TABLE(TSettingsDialog, TCenteredDialog)

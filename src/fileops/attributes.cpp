@@ -1,6 +1,6 @@
 #include "fileops/attributes.h"
 
-#include "dialogs/attribute_dialog.h"
+#include "fileops/attribute_dialog.h"
 #include "listing/file_window.h"
 
 void TFileWindow::AttrCommand(TMessage&) {

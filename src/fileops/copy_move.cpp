@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/file_exist_dialog.h"
+#include "fileops/file_exist_dialog.h"
 #include "dialogs/line_input_dialog.h"
 #include "fileops/file_command.h"
 #include "platform/text/sjis.h"

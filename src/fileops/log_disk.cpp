@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fileops/select_drive.h"
+#include "listing/select_drive.h"
 #include "listing/file_window.h"
 #include "platform/text/sjis.h"
 #include "resources/file_dialogs.h"

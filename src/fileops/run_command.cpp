@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "dialogs/line_input_dialog.h"
 #include "listing/file_window.h"
 #include "listing/path_helpers.h"

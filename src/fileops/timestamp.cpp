@@ -1,6 +1,6 @@
 #include "fileops/timestamp.h"
 
-#include "dialogs/timestamp_dialog.h"
+#include "fileops/timestamp_dialog.h"
 #include "listing/file_window.h"
 
 void TFileWindow::TimeCommand(TMessage&) {

@@ -2,7 +2,7 @@
 // otherwise a viewer window per file; the View command views the selection.
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window.h"
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"

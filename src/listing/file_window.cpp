@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/display_font.h"
-#include "app/settings.h"
-#include "fileops/select_drive.h"
+#include "listing/display_font.h"
+#include "settings/settings.h"
+#include "listing/select_drive.h"
 #include "listing/entry_status.h"
 #include "listing/path_helpers.h"
 #include "listing/size_text.h"

@@ -15,6 +15,7 @@
 #include "listing/fname_array.h"
 #include "listing/walker_window.h"
 #include "platform/owl/owl.h"
+#include "resources/command_ids.h"
 
 // Brushes and cursors shared by every file window, made by the entry
 // function (MakeSharedDrawingResources) and valid for the whole run.
@@ -27,24 +28,6 @@ extern HCURSOR ArrowCursor;
 extern HCURSOR DragCursor;
 void MakeSharedDrawingResources();
 void DeleteSharedDrawingResources();
-
-// The menu command numbers of the file commands.
-enum : UINT {
-    CM_DELETE = 201,
-    CM_COPY = 202,
-    CM_MOVE = 203,
-    CM_RENAME = 204,
-    CM_VIEW = 205,
-    CM_LOGDISK = 206,
-    CM_TREE = 207,
-    CM_MAKEDIR = 208,
-    CM_RUN = 209,
-    CM_FONT = 210,
-    CM_ATTR = 211,
-    CM_TIME = 212,
-    CM_PACK = 213,
-    CM_UNPACK = 214,
-};
 
 class TFileWindow : public TWindow, public TWalkerWindow {
 public:

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/display_font.h"
-#include "app/settings.h"
-#include "dialogs/mask_dialog.h"
+#include "listing/display_font.h"
+#include "settings/settings.h"
+#include "listing/mask_dialog.h"
 #include "dialogs/settings_dialog.h"
-#include "dialogs/sort_dialog.h"
-#include "fileops/select_drive.h"
+#include "listing/sort_dialog.h"
+#include "listing/select_drive.h"
 #include "listing/file_window.h"
 #include "listing/open_file_entry.h"
 #include "listing/path_helpers.h"

@@ -4,7 +4,7 @@
 // button copies (or views, or packs), the right button moves.
 #include <cstring>
 
-#include "app/display_font.h"
+#include "listing/display_font.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "listing/file_window.h"
 #include "platform/owl/owl.h"
+#include "resources/command_ids.h"
 #include "resources/icon_pixels.h"
 
 namespace {

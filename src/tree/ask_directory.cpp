@@ -4,7 +4,7 @@
 
 #include "dialogs/line_input_dialog.h"
 #include "fileops/log_disk.h"
-#include "fileops/select_drive.h"
+#include "listing/select_drive.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "tree/tree_dialog.h"

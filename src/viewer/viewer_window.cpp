@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <new>
 
-#include "app/display_font.h"
-#include "app/settings.h"
+#include "listing/display_font.h"
+#include "settings/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
 #include "viewer/text_source.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/display_font.h"
-#include "app/settings.h"
+#include "listing/display_font.h"
+#include "settings/settings.h"
 #include "listing/file_window_fixture.h"
 #include "platform/profile/profile.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/filer_application.h"
 #include "app/main_frame.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/owl/testing/driver.h"

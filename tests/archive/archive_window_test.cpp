@@ -12,7 +12,7 @@
 #include "platform/lha/lha.h"
 #include "support/recording_programs.h"
 #include "viewer/viewer_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

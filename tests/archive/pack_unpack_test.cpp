@@ -3,7 +3,7 @@
 // batch reports, checked in the archives made.
 #include <algorithm>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "archive_fixture.h"
 
 namespace {

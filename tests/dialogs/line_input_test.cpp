@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "dialogs/line_input_dialog.h"
 #include "line_input_fixture.h"
 #include "platform/dos/dos.h"

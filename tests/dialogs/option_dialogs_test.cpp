@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window_fixture.h"
 #include "platform/profile/profile.h"
 

@@ -24,7 +24,7 @@
 
 #include "fileops_fixture.h"
 #include "platform/lha/lha.h"
-#include "dialogs/file_exist_dialog.h"
+#include "fileops/file_exist_dialog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "fileops/run_command.h"
 #include "platform/memory/faults.h"
 #include "platform/memory/global_memory.h"

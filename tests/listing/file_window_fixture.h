@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/display_font.h"
+#include "listing/display_font.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/owl/owl.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window_fixture.h"
 #include "platform/profile/profile.h"
 

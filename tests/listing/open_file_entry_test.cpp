@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/profile/profile.h"
 #include "support/recording_programs.h"
 #include "viewer/viewer_window.h"

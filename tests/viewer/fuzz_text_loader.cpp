@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/memory/global_memory.h"
 #include "support/temp_drives.h"
 #include "viewer/viewer_window.h"

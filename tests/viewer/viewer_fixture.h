@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/display_font.h"
-#include "app/settings.h"
+#include "listing/display_font.h"
+#include "settings/settings.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/memory/faults.h"

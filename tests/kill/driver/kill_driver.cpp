@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "app/main_frame.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"

@@ -1,4 +1,4 @@
-#include "fileops/select_drive.h"
+#include "listing/select_drive.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "dialogs/timestamp_dialog.h"
+#include "fileops/timestamp_dialog.h"
 
 #include <cstdio>
 

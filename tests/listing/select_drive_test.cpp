@@ -1,5 +1,5 @@
 // Making a drive current only once it is ready.
-#include "fileops/select_drive.h"
+#include "listing/select_drive.h"
 
 #include <gtest/gtest.h>
 

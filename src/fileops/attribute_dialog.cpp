@@ -1,4 +1,4 @@
-#include "dialogs/attribute_dialog.h"
+#include "fileops/attribute_dialog.h"
 
 #include "listing/file_window.h"
 #include "resources/file_dialogs.h"

@@ -1,6 +1,6 @@
-#include "app/display_font.h"
+#include "listing/display_font.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window.h"
 #include "platform/profile/profile.h"
 #include "platform/text/sjis.h"

@@ -1,10 +1,10 @@
 // The shared display font: created from a face name with the cell size of
 // XSIZE and YSIZE, then measured.
-#include "app/display_font.h"
+#include "listing/display_font.h"
 
 #include <cstring>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "listing/file_window.h"
 #include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"

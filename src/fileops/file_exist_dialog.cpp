@@ -1,4 +1,4 @@
-#include "dialogs/file_exist_dialog.h"
+#include "fileops/file_exist_dialog.h"
 
 #include "resources/file_dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/history_store.h"
+#include "settings/history_store.h"
 #include "support/temp_drives.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/mask_dialog.h"
+#include "listing/mask_dialog.h"
 
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/dos/dos.h"
 #include "platform/profile/ini_document.h"
 #include "platform/profile/profile.h"

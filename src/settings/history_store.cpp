@@ -1,4 +1,4 @@
-#include "app/history_store.h"
+#include "settings/history_store.h"
 
 #include "platform/dos/dos.h"
 #include "platform/text/sjis.h"

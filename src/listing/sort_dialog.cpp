@@ -1,4 +1,4 @@
-#include "dialogs/sort_dialog.h"
+#include "listing/sort_dialog.h"
 
 #include "listing/file_window.h"
 #include "resources/option_dialogs.h"
