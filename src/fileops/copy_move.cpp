@@ -81,6 +81,7 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
     }
     window.ResetSelection();
     walker.ResetAnswers(1);
+    const dos::CommandScope command;
     char name[14];
     while (window.NextSelected(name)) {
         unsigned attr = 0;

@@ -35,6 +35,7 @@ void TFileWindow::DeleteCommand(TMessage&) {
     if (AskOkCancel(HWindow, askAll.c_str(), Title().c_str()) == IDOK) {
         ResetSelection();
         deleter.ResetAnswers(1);
+        const dos::CommandScope command;
         char name[14];
         while (NextSelected(name)) {
             unsigned attr = 0;

@@ -152,6 +152,7 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
 
 std::int16_t TDirWalker::Run(Hook hook) {
     if (setupRefused_) return 1;
+    const dos::CommandScope command;
     const bool recursive = (modeFlags & (PreOrder | PostOrder)) != 0;
     if (recursive && !startFitsName()) return 1;
     char start[PathSize];

@@ -257,7 +257,7 @@ std::uint16_t dosTime(int hour, int minute, int second) {
 
 int getfileattr(const char* path, unsigned* attr) {
     Resolved r;
-    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    if (int e = resolve(path, Want::Existing, r, true)) return setError(e);
     struct stat st;
     if (!r.statted && !followedStatus(r, st) && ::lstat(r.hostPath.c_str(), &st) != 0)
         return setError(FileNotFound);
@@ -323,7 +323,8 @@ int setfileattr(const char* path, unsigned attr) {
 
 int access(const char* path, int mode) {
     Resolved r;
-    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    // Whether the entry is writable reads its attributes by its path.
+    if (int e = resolve(path, Want::Existing, r, !(mode & 2))) return setError(e);
     if (mode & 2) {
         struct stat st;
         if (!followedStatus(r, st)) return setError(FileNotFound);

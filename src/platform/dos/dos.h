@@ -62,6 +62,20 @@ struct find_t {
 #pragma pack(pop)
 static_assert(sizeof(find_t) == 48, "the find record is 48 bytes");
 
+// Held by a command while it works through many entries: a directory
+// whose host path was checked once in the command is then reached through
+// the descriptor the layer keeps open for it, without checking the path
+// again for every entry. A directory swapped under the running command is
+// not followed: its calls stay in the directory that was checked. Scopes
+// nest; the outermost one makes the command.
+class CommandScope {
+public:
+    CommandScope();
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+};
+
 // find-first/find-next with DOS attribute rules: entries without hidden,
 // system or directory bits are always returned, the others only when the mask
 // asks for them; "." and ".." first in every directory but a root.

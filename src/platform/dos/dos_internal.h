@@ -130,6 +130,7 @@ private:
 };
 
 struct Resolved;
+struct DirHandle;
 
 // The table of a host directory, validated against the directory's stamp
 // (rescanned when it changed). Null when the directory cannot be read.
@@ -147,12 +148,29 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = null
                                    bool listing = false, const struct stat* known = nullptr,
                                    struct stat* status = nullptr, bool* stale = nullptr,
                                    const Resolved* at = nullptr);
+// The table of a directory the running command holds (`dir`, `st` its
+// status at the check), as it stands: its stamp is not taken again, the
+// command's own changes keep it. Read through the descriptor when there is
+// none yet, or, with `listing`, when it cannot prove itself complete.
+std::shared_ptr<DirTable> heldTable(const DirHandle& dir, const struct stat& st, bool listing);
 // After the layer changed the directory itself (its table already updated),
 // takes the directory's new stamp so that lookups need no rescan; through
 // dirfd when it is an open descriptor of the directory.
 void absorbChange(DirTable& t, const std::string& hostDir, int dirfd = -1);
 // Someone else changed the directory: its table is read again at its next use.
 void noteChangeOf(const std::string& hostDir);
+
+// ---- running commands ----------------------------------------------------------
+
+// The running command (a number given to each outermost dos::CommandScope),
+// 0 when none runs.
+std::uint64_t runningCommand();
+// A search returned an entry of table `t` with its own status (lstat):
+// while a command runs, the resolution that comes next (claimFound) may
+// take it for that entry from foundStatus instead of asking the host again.
+void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own);
+void claimFound();
+bool foundStatus(const DirTable& t, std::uint32_t index, struct stat& own);
 
 // ---- resolution ---------------------------------------------------------------
 
@@ -194,6 +212,9 @@ struct Resolved {
     // the searched directory's parent and the searched directory's name.
     std::shared_ptr<const DirHandle> dirHandle;
     std::string leaf;
+    // The directory holding the last component is one the running command
+    // checked before: reached by its descriptor, its path not checked again.
+    bool held = false;
     int atDir() const { return dirHandle ? dirHandle->fd : AT_FDCWD; }
     const char* atName() const { return dirHandle ? leaf.c_str() : hostPath.c_str(); }
     std::string lastName() const { return parts.empty() ? std::string() : parts.back(); }
@@ -206,7 +227,10 @@ enum class Want { Existing, Parent, Create, Pattern };
 // caller that creates the entry with a call refusing an existing host entry;
 // with Want::Pattern the last component is a search pattern and hostPath
 // names its directory.
-int resolve(const char* path, Want want, Resolved& out);
+// `mayHold`: the caller reaches the last component only through
+// r.dirHandle (atDir/atName), so that a directory the running command holds
+// may serve without a check of its path.
+int resolve(const char* path, Want want, Resolved& out, bool mayHold = false);
 // The host path of a resolved path as others see it, from the drive's real
 // root instead of its link.
 std::string exportedHostPath(const Resolved& r);

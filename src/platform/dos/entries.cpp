@@ -82,7 +82,7 @@ int rmdir(const char* path) {
 
 int unlink(const char* path) {
     Resolved r;
-    if (int e = resolve(path, Want::Existing, r)) return setError(e);
+    if (int e = resolve(path, Want::Existing, r, true)) return setError(e);
     if (r.parts.empty()) return setError(AccessDenied);
     if (int f = faultFor(r.dosPath, faults::Delete)) return setError(f);
     struct stat st;

@@ -139,6 +139,7 @@ int next(Search& s, find_t* rec) {
         struct stat st, target;
         const int dirfd = s.dir->fd;
         if (::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished since the scan
+        noteFound(t, idx, st);
         unsigned attr;
         if (S_ISLNK(st.st_mode)) {
             // Links are followed for listing (a dangling one is listed as
@@ -176,7 +177,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     if (!record) return setError(InvalidHandle);
     std::memset(record->reserved, 0, sizeof record->reserved);
     Resolved r;
-    if (int e = resolve(pattern, Want::Pattern, r)) return setError(e);
+    if (int e = resolve(pattern, Want::Pattern, r, true)) return setError(e);
     if (r.parts.empty()) return setError(FileNotFound);
     std::string dirPath = dosPathOf(r.drive, {r.parts.begin(), r.parts.end() - 1});
     if (int f = faultFor(dirPath, faults::Find)) return setError(f);
@@ -209,7 +210,19 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     std::shared_ptr<const DirHandle> dir;
     std::shared_ptr<DirTable> table;
     std::shared_ptr<const std::vector<std::uint32_t>> named;
-    if (plain && r.searched) {
+    if (plain && r.searched && r.held) {
+        // A directory the running command holds is searched as it stands,
+        // and read again through its descriptor only on a miss.
+        table = heldTable(*r.searched, r.searchedStatus, false);
+        if (table) named = namedEntry(*table, last);
+        if (table && named->empty() && (!table->verified || table->absorbed)) {
+            table = heldTable(*r.searched, r.searchedStatus, true);
+            if (table) named = namedEntry(*table, last);
+        }
+        if (!table) return setError(PathNotFound);
+        self = r.searchedStatus;
+        dir = r.searched;
+    } else if (plain && r.searched) {
         table = tableFor(r.hostDir, nullptr, false, &r.searchedStatus, &self, &stale);
         if (table) named = namedEntry(*table, last);
         if (named && !named->empty()) dir = r.searched;

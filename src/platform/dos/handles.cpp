@@ -104,7 +104,7 @@ bool linkReadOnly(const Resolved& r) {
 
 int openExisting(const char* path, int flags, std::string& dosPath) {
     Resolved r;
-    if (int e = resolve(path, Want::Existing, r)) return -setError(e);
+    if (int e = resolve(path, Want::Existing, r, true)) return -setError(e);
     if (int f = faultFor(r.dosPath, faults::Open)) return -setError(f);
     struct stat st;
     if (!followedStatus(r, st)) return -setError(FileNotFound);
@@ -147,7 +147,7 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
 
 int createPending(const char* path, unsigned attr, std::string& dosPath) {
     PendingFile p;
-    if (int e = resolve(path, Want::Create, p.target)) return -setError(e);
+    if (int e = resolve(path, Want::Create, p.target, true)) return -setError(e);
     const Resolved& r = p.target;
     if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
     p.hostDir = r.hostDir;

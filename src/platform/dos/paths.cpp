@@ -101,11 +101,14 @@ namespace {
 // replaced, or a link pointed elsewhere, makes it resolved again, and the
 // calls that follow go by the very path that was checked. Paths through an
 // alias are not kept, as every use of an alias must be noted for tunnelling.
+// While a command runs, a directory checked once in it is held: its calls go
+// by its open descriptor, which cannot lead anywhere else, without a check
+// per entry.
 struct CachedDirectory {
     std::string hostDir;
-    dev_t dev;
-    ino_t ino;
+    struct stat status;                       // as the last check found it
     std::shared_ptr<const DirHandle> handle;  // the directory, open
+    std::uint64_t checkedIn = 0;              // the command that checked it
 };
 
 struct DirectoryCache {
@@ -143,8 +146,232 @@ std::shared_ptr<const DirHandle> remember(std::string key, const std::string& ho
     if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) return nullptr;
     DirectoryCache& c = directoryCache();
     if (c.dirs.size() >= MaxCachedDirectories) c.dirs.clear();
-    c.dirs.emplace(std::move(key), CachedDirectory{hostDir, st.st_dev, st.st_ino, handle});
+    c.dirs.emplace(std::move(key), CachedDirectory{hostDir, st, handle, runningCommand()});
     return handle;
+}
+
+// How far a resolution has come: the host directory reached and what is
+// known of it.
+struct Progress {
+    std::size_t k = 0;            // components resolved
+    std::string host;             // the host directory they lead to
+    struct stat status {};        // its status, when haveStatus
+    bool haveStatus = false;
+    bool throughAlias = false;
+    std::shared_ptr<const DirHandle> handle;        // of `host`, when open
+    std::shared_ptr<const DirHandle> parentHandle;  // of the directory before it
+};
+
+// Starts from the longest directory prefix of the path that is remembered
+// and still names the same host directory (or is held by the running
+// command, with `mayHold`); else from the drive's root, which must be ready.
+int startResolution(Resolved& out, Progress& p, bool mayHold) {
+    DirectoryCache& cache = directoryCache();
+    const std::size_t dirs = out.parts.empty() ? 0 : out.parts.size() - 1;
+    for (std::size_t n = dirs; n > 0; --n) {
+        auto it = cache.dirs.find(directoryKey(out.drive, out.parts, n));
+        if (it == cache.dirs.end()) continue;
+        CachedDirectory& d = it->second;
+        const std::uint64_t command = runningCommand();
+        if (mayHold && command && d.checkedIn == command) {
+            out.held = true;
+            p.status = d.status;
+        } else if (::stat(d.hostDir.c_str(), &p.status) == 0 && S_ISDIR(p.status.st_mode)
+                   && p.status.st_dev == d.status.st_dev && p.status.st_ino == d.status.st_ino) {
+            p.haveStatus = true;
+            d.status = p.status;
+            d.checkedIn = command;
+        } else {
+            cache.dirs.erase(it);
+            break;
+        }
+        p.host = d.hostDir;
+        p.handle = d.handle;
+        p.k = n;
+        return Ok;
+    }
+    if (driveRoot(out.drive).empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;
+    p.host = driveLink(out.drive);
+    return Ok;
+}
+
+bool searchesOneName(const std::string& pattern) {
+    return pattern.find_first_of("*?") == std::string::npos && pattern != "." && pattern != "..";
+}
+
+// The searched directory of a pattern: hostPath names it. A search for one
+// name gets it open with its status, so that it neither opens nor stats
+// the directory again; a walk searches each directory for "*.*" once, and
+// remembering every one would cost it more than it saves.
+void finishPattern(Resolved& out, Progress& p) {
+    out.parentStatted = p.k > 0 && out.parentStatted;
+    if (out.parentStatted && p.parentHandle) {
+        // The searched directory can be opened by its parent.
+        out.dirHandle = std::move(p.parentHandle);
+        out.leaf = p.host.substr(p.host.rfind('/') + 1);
+    }
+    if (p.k > 0 && !p.throughAlias && searchesOneName(out.parts.back())) {
+        if (!p.haveStatus && !out.held) {
+            p.haveStatus = ::stat(p.host.c_str(), &p.status) == 0 && S_ISDIR(p.status.st_mode);
+            if (p.haveStatus) p.handle = remember(directoryKey(out.drive, out.parts, p.k), p.host, p.status);
+        }
+        if (p.handle && (p.haveStatus || out.held)) {
+            out.searched = std::move(p.handle);
+            out.searchedStatus = p.status;
+        }
+    }
+    out.hostDir = p.host;
+    out.hostPath = p.host;
+}
+
+// One component looked up in its directory's table: the entry, whether it
+// is present and, for the last component, whether it is there on the host
+// (its lstat then in out.st).
+struct Lookup {
+    long index = -1;
+    bool present = false, found = false;
+    std::string child;  // host path of the entry, when present
+};
+
+Lookup lookUp(const DirTable& table, Resolved& out, const Progress& p, bool last) {
+    Lookup l;
+    l.index = table.findDos(out.parts[p.k]);
+    l.present = l.index >= 0 && (table.entries[l.index].flags & Present);
+    if (!l.present) return l;
+    const auto i = static_cast<std::uint32_t>(l.index);
+    l.child = p.host;
+    if (l.child.back() != '/') l.child += '/';
+    l.child.append(table.hostName(i));
+    if (!last) return l;
+    // The entry a search of the held directory has just returned is not
+    // asked for again.
+    if (out.held && foundStatus(table, i, out.st)) {
+        l.found = true;
+        return l;
+    }
+    const char* name = p.handle ? l.child.c_str() + l.child.size() - table.entries[i].nameLen : l.child.c_str();
+    l.found = ::fstatat(p.handle ? p.handle->fd : AT_FDCWD, name, &out.st, AT_SYMLINK_NOFOLLOW) == 0;
+    return l;
+}
+
+// The table of the directory reached. The last component's table may be
+// one the directory has changed under (*stale then says so): a name it
+// shows stands while its host entry is there. A held directory's table is
+// taken as it stands.
+std::shared_ptr<DirTable> tableOfReached(Resolved& out, Progress& p, bool last, bool* stale) {
+    *stale = false;
+    if (out.held) return heldTable(*p.handle, p.status, false);
+    auto table = tableFor(p.host, nullptr, false, p.haveStatus ? &p.status : nullptr, &p.status,
+                          last ? stale : nullptr);
+    if (table && p.k > 0 && !p.haveStatus && !p.throughAlias)
+        p.handle = remember(directoryKey(out.drive, out.parts, p.k), p.host, p.status);
+    p.haveStatus = false;
+    return table;
+}
+
+// The directory read again, through the held descriptor when it is held.
+std::shared_ptr<DirTable> tableReadAgain(const Resolved& out, Progress& p, bool listing) {
+    if (out.held) return heldTable(*p.handle, p.status, listing);
+    return listing ? tableFor(p.host, nullptr, true) : tableFor(p.host, nullptr, false, &p.status);
+}
+
+// Steps into the directory a middle component names.
+int stepInto(const DirTable& table, const Lookup& l, Resolved& out, Progress& p) {
+    // Whether it is a directory is not stat'ed here: the next step's table
+    // lookup refuses anything else, and so does the search that opens the
+    // directory when a pattern comes last (both give PathNotFound).
+    if (!l.present) return PathNotFound;
+    out.parentStatted = table.entries[l.index].type == DT_DIR;
+    if (out.parentStatted) out.parent = p.status;
+    if (table.entries[l.index].flags & IsAlias) {
+        noteAlias(table, static_cast<std::uint32_t>(l.index));
+        p.throughAlias = true;
+    }
+    p.host = l.child;
+    p.parentHandle = std::move(p.handle);
+    p.handle = nullptr;
+    // Below a held directory the path is checked again.
+    out.held = false;
+    return Ok;
+}
+
+// The last component: the entry found, or the host name a new one gets.
+int finishLast(const std::shared_ptr<DirTable>& table, Lookup& l, Want want, Resolved& out,
+               Progress& p) {
+    out.hostDir = p.host;
+    out.table = table;
+    out.dirHandle = p.handle;
+    if (l.found) {
+        const auto i = static_cast<std::uint32_t>(l.index);
+        out.leaf.assign(table->hostName(i));
+        out.statted = true;
+        out.index = l.index;
+        out.exists = true;
+        out.hostPath = std::move(l.child);
+        if (table->entries[i].flags & IsAlias) noteAlias(*table, i);
+        else noteSpelling(*table, i);
+        return Ok;
+    }
+    if (want == Want::Existing) return FileNotFound;
+    std::string name = newHostName(out, want == Want::Create);
+    if (name.empty()) return AccessDenied;
+    out.hostPath = p.host;
+    if (out.hostPath.back() != '/') out.hostPath += '/';
+    out.hostPath += name;
+    out.leaf = std::move(name);
+    return Ok;
+}
+
+int resolveOnce(const char* path, Want want, Resolved& out, bool mayHold) {
+    out = Resolved{};
+    const bool parent = want == Want::Parent || want == Want::Create;
+    int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
+    if (e == InvalidName) return parent ? AccessDenied : PathNotFound;
+    if (e) return e;
+    out.dosPath = dosPathOf(out.drive, out.parts);
+    // A search for many names opens its directory by the path.
+    if (want == Want::Pattern && !out.parts.empty() && !searchesOneName(out.parts.back())) mayHold = false;
+    Progress p;
+    if (int e = startResolution(out, p, mayHold)) return e;
+
+    for (; p.k < out.parts.size(); ++p.k) {
+        const bool last = p.k + 1 == out.parts.size();
+        if (last && want == Want::Pattern) {
+            finishPattern(out, p);
+            return Ok;
+        }
+        bool stale = false;
+        auto table = tableOfReached(out, p, last, &stale);
+        if (!table) return PathNotFound;
+        Lookup l = lookUp(*table, out, p, last);
+        if (stale && !l.found) {
+            table = tableReadAgain(out, p, false);
+            if (!table) return PathNotFound;
+            l = lookUp(*table, out, p, last);
+        }
+        // A name that is missing may have come in the same clock tick as the
+        // scan, which the stamp cannot show. After the layer's own changes
+        // the stamp is taken as it stands (the next listing reads the
+        // directory again), so that a copy into a large directory is not
+        // quadratic; a new name to create needs no scan either, as creating
+        // never replaces an entry.
+        if (!l.present && !(last && parent) && !table->verified && !table->absorbed) {
+            table = tableReadAgain(out, p, true);
+            if (!table) return PathNotFound;
+            l = lookUp(*table, out, p, last);
+        }
+        if (!last) {
+            if (int e = stepInto(*table, l, out, p)) return e;
+            continue;
+        }
+        return finishLast(table, l, want, out, p);
+    }
+    // The path names the drive's root.
+    if (parent) return AccessDenied;
+    out.hostDir = p.host;
+    out.hostPath = p.host;
+    out.exists = true;
+    return Ok;
 }
 
 }  // namespace
@@ -171,165 +398,14 @@ bool followedStatus(const Resolved& r, struct stat& st) {
     return ::fstatat(r.atDir(), r.atName(), &st, 0) == 0;
 }
 
-int resolve(const char* path, Want want, Resolved& out) {
+int resolve(const char* path, Want want, Resolved& out, bool mayHold) {
     ensureInit();
-    out = Resolved{};
-    const bool parent = want == Want::Parent || want == Want::Create;
-    int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
-    if (e == InvalidName) return parent ? AccessDenied : PathNotFound;
-    if (e) return e;
-    out.dosPath = dosPathOf(out.drive, out.parts);
-    std::string host;
-
-    DirectoryCache& cache = directoryCache();
-    // The longest directory prefix of the path that is remembered and still
-    // names the same host directory.
-    std::size_t k = 0;
-    struct stat dirStatus;
-    bool haveStatus = false;
-    bool throughAlias = false;
-    std::shared_ptr<const DirHandle> dirHandle;  // of `host`, when open
-    std::shared_ptr<const DirHandle> parentHandle;  // of the directory before it
-    const std::size_t dirs = out.parts.empty() ? 0 : out.parts.size() - 1;
-    for (std::size_t n = dirs; n > 0; --n) {
-        auto it = cache.dirs.find(directoryKey(out.drive, out.parts, n));
-        if (it == cache.dirs.end()) continue;
-        const CachedDirectory& d = it->second;
-        if (::stat(d.hostDir.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode)
-            && dirStatus.st_dev == d.dev && dirStatus.st_ino == d.ino) {
-            host = d.hostDir;
-            dirHandle = d.handle;
-            k = n;
-            haveStatus = true;
-        } else {
-            cache.dirs.erase(it);
-        }
-        break;
-    }
-    if (k == 0) {
-        // From the drive's root, which must be ready.
-        if (driveRoot(out.drive).empty()) return driveExists(out.drive) ? NotReady : InvalidDrive;
-        host = driveLink(out.drive);
-    }
-
-    for (; k < out.parts.size(); ++k) {
-        bool last = k + 1 == out.parts.size();
-        if (last && want == Want::Pattern) {
-            out.parentStatted = k > 0 && out.parentStatted;
-            if (out.parentStatted && parentHandle) {
-                // The searched directory can be opened by its parent.
-                out.dirHandle = std::move(parentHandle);
-                out.leaf = host.substr(host.rfind('/') + 1);
-            }
-            // Only a search for one name uses it: a walk searches each
-            // directory for "*.*" once, and remembering every one would
-            // cost it more than it saves.
-            const std::string& searchedFor = out.parts.back();
-            const bool oneName = searchedFor.find_first_of("*?") == std::string::npos && searchedFor != "."
-                                 && searchedFor != "..";
-            if (k > 0 && !throughAlias && oneName) {
-                if (!haveStatus) {
-                    haveStatus = ::stat(host.c_str(), &dirStatus) == 0 && S_ISDIR(dirStatus.st_mode);
-                    if (haveStatus) dirHandle = remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
-                }
-                if (dirHandle && haveStatus) {
-                    out.searched = std::move(dirHandle);
-                    out.searchedStatus = dirStatus;
-                }
-            }
-            out.hostDir = host;
-            out.hostPath = host;
-            return Ok;
-        }
-        // The last component's table may be one the directory has changed
-        // under: a name it shows stands while its host entry is there.
-        bool stale = false;
-        auto table = tableFor(host, nullptr, false, haveStatus ? &dirStatus : nullptr, &dirStatus,
-                              last ? &stale : nullptr);
-        if (!table) return PathNotFound;
-        if (k > 0 && !haveStatus && !throughAlias)
-            dirHandle = remember(directoryKey(out.drive, out.parts, k), host, dirStatus);
-        haveStatus = false;
-        long idx = -1;
-        bool present = false, found = false;
-        std::string child;
-        auto look = [&] {
-            idx = table->findDos(out.parts[k]);
-            present = idx >= 0 && (table->entries[idx].flags & Present);
-            child.clear();
-            if (present) {
-                child = host;
-                if (child.back() != '/') child += '/';
-                child.append(table->hostName(static_cast<std::uint32_t>(idx)));
-            }
-            found = last && present
-                    && ::fstatat(dirHandle ? dirHandle->fd : AT_FDCWD,
-                                 dirHandle ? child.c_str() + child.size() - table->entries[idx].nameLen
-                                           : child.c_str(),
-                                 &out.st, AT_SYMLINK_NOFOLLOW) == 0;
-        };
-        look();
-        if (stale && !found) {
-            table = tableFor(host, nullptr, false, &dirStatus);
-            if (!table) return PathNotFound;
-            look();
-        }
-        // A name that is missing may have come in the same clock tick as the
-        // scan, which the stamp cannot show. After the layer's own changes
-        // the stamp is taken as it stands (the next listing reads the
-        // directory again), so that a copy into a large directory is not
-        // quadratic; a new name to create needs no scan either, as creating
-        // never replaces an entry.
-        if (!present && !(last && parent) && !table->verified && !table->absorbed) {
-            table = tableFor(host, nullptr, true);
-            if (!table) return PathNotFound;
-            look();
-        }
-        if (!last) {
-            // Whether it is a directory is not stat'ed here: the next step's
-            // table lookup refuses anything else, and so does the search
-            // that opens the directory when a pattern comes last (both give
-            // PathNotFound).
-            if (!present) return PathNotFound;
-            out.parentStatted = table->entries[idx].type == DT_DIR;
-            if (out.parentStatted) out.parent = dirStatus;
-            if (table->entries[idx].flags & IsAlias) {
-                noteAlias(*table, static_cast<std::uint32_t>(idx));
-                throughAlias = true;
-            }
-            host = std::move(child);
-            parentHandle = std::move(dirHandle);
-            dirHandle = nullptr;
-            continue;
-        }
-        out.hostDir = host;
-        out.table = table;
-        out.dirHandle = dirHandle;
-        if (found) {
-            out.leaf.assign(table->hostName(static_cast<std::uint32_t>(idx)));
-            out.statted = true;
-            out.index = idx;
-            out.exists = true;
-            out.hostPath = std::move(child);
-            if (table->entries[idx].flags & IsAlias) noteAlias(*table, static_cast<std::uint32_t>(idx));
-            else noteSpelling(*table, static_cast<std::uint32_t>(idx));
-            return Ok;
-        }
-        if (want == Want::Existing) return FileNotFound;
-        std::string name = newHostName(out, want == Want::Create);
-        if (name.empty()) return AccessDenied;
-        out.hostPath = host;
-        if (out.hostPath.back() != '/') out.hostPath += '/';
-        out.hostPath += name;
-        out.leaf = std::move(name);
-        return Ok;
-    }
-    // The path names the drive's root.
-    if (parent) return AccessDenied;
-    out.hostDir = host;
-    out.hostPath = host;
-    out.exists = true;
-    return Ok;
+    claimFound();
+    const int e = resolveOnce(path, want, out, mayHold);
+    // A link's own attributes are read by its path: it is reached by the
+    // checked path, not through a held directory.
+    if (out.held && e == Ok && out.statted && S_ISLNK(out.st.st_mode)) return resolveOnce(path, want, out, false);
+    return e;
 }
 
 }  // namespace dos::detail

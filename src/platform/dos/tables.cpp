@@ -137,6 +137,19 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
     return t;
 }
 
+std::shared_ptr<DirTable> heldTable(const DirHandle& dir, const struct stat& st, bool listing) {
+    auto it = cache().tables.find(Key{st.st_dev, st.st_ino});
+    if (it != cache().tables.end() && (!listing || (it->second->verified && !it->second->absorbed)))
+        return it->second;
+    Resolved here;
+    here.dirHandle = std::shared_ptr<const DirHandle>(std::shared_ptr<const DirHandle>(), &dir);
+    here.leaf = ".";
+    int fd = -1;
+    auto t = tableFor(std::string(), &fd, listing, nullptr, nullptr, nullptr, &here);
+    if (fd >= 0) ::close(fd);
+    return t;
+}
+
 void absorbChange(DirTable& t, const std::string& hostDir, int dirfd) {
     // Taken at once: a stamp seen only later could hold someone else's
     // change made in the same clock tick, which would then go unseen.

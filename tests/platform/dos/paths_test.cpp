@@ -115,4 +115,49 @@ TEST_F(Paths, NamesInADirectoryTheLayerDeletedFrom) {
     EXPECT_EQ("error 2", readDos("D:\\GONE.TXT"));
 }
 
+// A running command checks a directory's path once and then stays in that
+// directory: one swapped under it is not followed, so that the command never
+// reaches an entry it did not see; after it the path is looked up again.
+TEST_F(Paths, ACommandStaysInTheDirectoriesItChecked) {
+    struct Case {
+        const char* what;
+        const char* heldDirectory;  // where the checked directory is afterwards
+        std::function<void(Paths&)> change;
+    } cases[] = {
+        {"replaced by another of its name", "gone/deep",
+         [](Paths& t) {
+             t.move(t.path('D', "sub"), t.path('D', "gone"));
+             t.makeFile('D', "sub/deep/x.txt", "newer");
+         }},
+        {"inner directory replaced", "gone",
+         [](Paths& t) {
+             t.move(t.path('D', "sub/deep"), t.path('D', "gone"));
+             t.makeFile('D', "sub/deep/x.txt", "newer");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dos::reset();
+        for (const auto& e : std::filesystem::directory_iterator(path('D'))) std::filesystem::remove_all(e.path());
+        makeFile('D', "sub/deep/x.txt", "old");
+        {
+            const dos::CommandScope command;
+            ASSERT_EQ("old", readDos("D:\\SUB\\DEEP\\X.TXT"));
+            c.change(*this);
+            EXPECT_EQ("old", readDos("D:\\SUB\\DEEP\\X.TXT"));
+            dos::find_t found;
+            ASSERT_EQ(0, dos::findfirst("D:\\SUB\\DEEP\\X.TXT", 0x27, &found));
+            EXPECT_EQ(3u, found.size);
+            // A name another program adds meanwhile is found where the
+            // command works.
+            makeFile('D', std::string(c.heldDirectory) + "/later.txt", "later");
+            EXPECT_EQ("later", readDos("D:\\SUB\\DEEP\\LATER.TXT"));
+            EXPECT_EQ(0, dos::unlink("D:\\SUB\\DEEP\\X.TXT"));
+            EXPECT_EQ("error 2", readDos("D:\\SUB\\DEEP\\X.TXT"));
+        }
+        EXPECT_FALSE(exists(path('D', std::string(c.heldDirectory) + "/x.txt")));
+        EXPECT_EQ("newer", readDos("D:\\SUB\\DEEP\\X.TXT"));
+    }
+}
+
 }  // namespace
