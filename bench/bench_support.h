@@ -16,6 +16,7 @@
 #include "platform/owl/owl.h"
 #include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 
 namespace bench {
 
@@ -68,6 +69,7 @@ public:
     FrameApp(int width, int height) {
         RegisterFrameResources();
         MakeSharedDrawingResources();
+        RegisterFileWindowCommands();
         frame = new TMDIFrame("BENCH", "COMMANDS");
         frame->Attr.W = width;
         frame->Attr.H = height;

@@ -8,6 +8,7 @@
 #include "listing/file_window.h"
 #include "platform/lha/lha.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int cmdShow) {
     int exitCode;
@@ -16,6 +17,7 @@ int WinMain(HINSTANCE instance, HINSTANCE prevInstance, const char* cmdLine, int
         TFilerApplication app("RUKAN", instance, prevInstance, cmdLine, cmdShow);
         RegisterFrameResources();
         MakeSharedDrawingResources();
+        RegisterFileWindowCommands();
         historyStore().loadHistory();
         LHASETBACKGROUNDMODE(0);
         app.Run();

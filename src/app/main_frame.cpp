@@ -58,3 +58,13 @@ void TMainFrame::SetupWindow() {
 TWindowsObject* TMainFrame::CreateChild() {
     return GetApplication()->MakeWindow(new TFileWindow(this, "ZT"));
 }
+
+void TMainFrame::WMActivate(TMessage& msg) {
+    if (msg.WParam) CheckCapturedOutput(*this, *this);
+    TMDIFrame::WMActivate(msg);
+}
+
+void TMainFrame::WMCaptureEnded(TMessage&) {
+    if (capturesRunning > 0) --capturesRunning;
+    CheckCapturedOutput(*this, *this);
+}

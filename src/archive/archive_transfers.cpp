@@ -68,7 +68,7 @@ std::string TArchiveWindow::ExtractCopy(const char* name, const char* caption) {
     return ExtractInto(copiesDirectory, name, caption);
 }
 
-void TArchiveWindow::ViewFile(const char* name) {
+void TArchiveWindow::ViewMember(const char* name) {
     const std::string copy = ExtractCopy(name, ViewCaption);
     if (copy.empty()) return;
     if (Settings.viewer[0]) {
@@ -91,10 +91,8 @@ void TArchiveWindow::EnterMember() {
     std::memcpy(name, entries.at(cursor).name, sizeof name);
     if (!name[0] || (entries.at(cursor).attr & dos::Directory)) return;
     const char* e = ExtensionOf(name);
-    if (sjis::equalsNoCase(e, "EXE") || sjis::equalsNoCase(e, "COM")) {
-        DispatchCommand(CM_RUN);  // ignored here: nothing runs from inside an archive
-        return;
-    }
+    // Nothing runs from inside an archive.
+    if (sjis::equalsNoCase(e, "EXE") || sjis::equalsNoCase(e, "COM")) return;
     if (GetKeyState(VK_SHIFT) < 0) {
         // The program gets an extracted copy, which lives until this window closes.
         const std::string copy = ExtractCopy(name, "Open");
@@ -110,13 +108,10 @@ void TArchiveWindow::EnterMember() {
         else if (!directory.empty()) RemoveWorkDirectory(directory);
         return;
     }
-    ViewFile(name);
+    ViewMember(name);
 }
 
 // ---- copy and move ------------------------------------------------------------
-
-void TArchiveWindow::CopyTo(const char* path) { Extract(path, Transfer::Copy); }
-void TArchiveWindow::MoveTo(const char* path) { Extract(path, Transfer::Move); }
 
 void TArchiveWindow::Extract(const char* destination, Transfer how) {
     const std::string saved = WindowText();
@@ -172,7 +167,7 @@ void TArchiveWindow::Extract(const char* destination, Transfer how) {
 
 // ---- delete -------------------------------------------------------------------
 
-void TArchiveWindow::DeleteMembers(TMessage&) {
+void TArchiveWindow::DeleteMembers() {
     static const std::string question = "ファイルを削除してもよろしいですか"_sj;
     bool confirmed = false;
     std::vector<std::string> names;

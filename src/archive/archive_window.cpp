@@ -13,16 +13,6 @@
 DEFINE_RESPONSE_TABLE(TArchiveWindow, TFileWindow)
     EV_MESSAGE(WM_KEYDOWN, WMKeyDown),
     EV_MESSAGE(WM_MDIACTIVATE, WMMDIActivate),
-    EV_COMMAND(CM_DELETE, DeleteMembers),
-    EV_COMMAND(CM_RENAME, Ignore),
-    EV_COMMAND(CM_LOGDISK, Ignore),
-    EV_COMMAND(CM_TREE, Ignore),
-    EV_COMMAND(CM_MAKEDIR, Ignore),
-    EV_COMMAND(CM_RUN, Ignore),
-    EV_COMMAND(CM_ATTR, Ignore),
-    EV_COMMAND(CM_TIME, Ignore),
-    EV_COMMAND(CM_PACK, Ignore),
-    EV_COMMAND(CM_UNPACK, Ignore),
 END_RESPONSE_TABLE;
 
 TArchiveWindow::TArchiveWindow(TWindowsObject* parent, const char* archivePath, const std::string& owned)
@@ -85,23 +75,6 @@ void TArchiveWindow::WMMDIActivate(TMessage& msg) {
 void TArchiveWindow::WMKeyDown(TMessage& msg) {
     if (count == 0) return;
     HandleKey(static_cast<int>(msg.WParam), GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
-}
-
-void TArchiveWindow::DispatchKey(int vk, bool shift, bool ctrl, bool& redraw) {
-    switch (vk) {
-    case VK_RETURN:
-        EnterMember();
-        return;
-    case VK_SPACE: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-    case 'C': case 'D': case 'F': case 'M': case 'O': case VK_F10: case 'S': case 'V': case 'Y':
-        TFileWindow::DispatchKey(vk, shift, ctrl, redraw);
-        return;
-    default:
-        // Digits choose drives in a file window; here only Shift+digit,
-        // the display mode, means anything.
-        if (vk >= '1' && vk <= '9' && shift) TFileWindow::DispatchKey(vk, shift, ctrl, redraw);
-        return;
-    }
 }
 
 void OpenArchiveWindow(TWindow& from, const char* archivePath, const std::string& ownedDirectory) {

@@ -4,7 +4,8 @@
 // window's; the listing comes from the archiver, viewing extracts a member
 // into the work directory, Copy and Move extract the selection into a
 // directory (Move then deletes what arrived whole), Delete deletes members,
-// and the commands that make no sense for an archive do nothing.
+// and the commands that make no sense for an archive are not in its
+// command table. The operations below are what that table calls.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -30,31 +31,32 @@ public:
     std::string tempDir;          // the archiver's work and extraction directory ("TEMP")
     std::uint16_t existAnswer = 0;  // 101, 102 or 104: the last TArchiveExistDialog answer
 
-    // ---- virtual operations ----
+    // ---- the listing's virtual operations ----
     void Rescan() override;
-    void ViewFile(const char* name) override;
-    void CopyTo(const char* path) override;
-    void MoveTo(const char* path) override;
-    void PackTo(const char*) override {}
     // A member's stored path, size and method (archive_status.cpp).
     std::string StatusText(std::int32_t index) override;
 
     // The stored path and method of a listed member, null for none.
     const TArchiveMember* MemberNamed(const char* name) const;
 
+    // ---- operations of the commands ----
+    // Views an extracted copy of a member.
+    void ViewMember(const char* name);
+    // Enter: the member under the cursor viewed, opened or, for an
+    // archive, listed in a window of its own.
+    void EnterMember();
+    // Copy and Move: the selection extracted into a directory (Move then
+    // deletes what arrived whole).
+    enum class Transfer { Copy, Move };
+    void Extract(const char* destination, Transfer how);
+    // Delete: the selected members, after a question.
+    void DeleteMembers();
+
     // ---- responses ----
     void WMKeyDown(TMessage& msg);
     void WMMDIActivate(TMessage& msg);
-    void DeleteMembers(TMessage& msg);
-    void Ignore(TMessage&) {}
-
-protected:
-    void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw) override;
 
 private:
-    enum class Transfer { Copy, Move };
-    void Extract(const char* destination, Transfer how);
-    void EnterMember();
     // Extracts a member into a directory; the copy's DOS path, or "" after
     // a failure the user has been told of (an empty directory is one that
     // could not be made).

@@ -1,7 +1,7 @@
-// Pack and Unpack of a file window: the selection added to an archive in
-// commands of five names, and each selected archive extracted with its paths.
 #include <string>
 #include <vector>
+
+#include "archive/pack_unpack.h"
 
 #include "archive/archiver.h"
 #include "dialogs/line_input_dialog.h"
@@ -22,19 +22,19 @@ constexpr int ArchiveNameSize = 9;  // 8 characters
 
 }  // namespace
 
-void TFileWindow::PackCommand(TMessage&) {
+void PackCommand(TFileWindow& window) {
     static const std::string namePrompt = "圧縮ファイル名を指定して下さい。"_sj;
     static const std::string directoryPrompt = "圧縮ファイル先を指定して下さい。"_sj;
     char name[ArchiveNameSize] = "";
-    if (RunLineInput(this, "Pack", namePrompt.c_str(), name, sizeof name, PackHistory) != IDOK) return;
+    if (RunLineInput(&window, "Pack", namePrompt.c_str(), name, sizeof name, PackHistory) != IDOK) return;
     // An empty name would make "DIR\.LZH".
     if (!name[0]) return;
     char directory[dos::PathBufferSize] = "";
-    if (!AskDirectory(*this, directory, "Pack", directoryPrompt.c_str(), PackHistory)) return;
-    PackTo(JoinedPath(directory, name).c_str());
+    if (!AskDirectory(window, directory, "Pack", directoryPrompt.c_str(), PackHistory)) return;
+    PackSelectionTo(window, JoinedPath(directory, name).c_str());
 }
 
-void TFileWindow::PackTo(const char* path) {
+void PackSelectionTo(TFileWindow& window, const char* path) {
     const std::string start = "a " + std::string(path);
     TArchiverFailures failures;
     std::string line = start;
@@ -42,7 +42,7 @@ void TFileWindow::PackTo(const char* path) {
     bool stopped = false;
     auto send = [&] {
         std::string report;
-        if (!RunArchiver(line, &report, this)) {
+        if (!RunArchiver(line, &report, &window)) {
             stopped = ArchiverStopped();
             if (stopped) return;
             std::string names;
@@ -53,32 +53,32 @@ void TFileWindow::PackTo(const char* path) {
         batch.clear();
     };
     char name[TFname::NameSize];
-    ResetSelection();
-    while (!stopped && NextSelected(name)) {
+    window.ResetSelection();
+    while (!stopped && window.NextSelected(name)) {
         line += " " + std::string(name);
         batch.push_back(name);
-        SetCaption(name);
+        window.SetCaption(name);
         if (static_cast<int>(batch.size()) >= NamesPerCommand) send();
     }
     if (!stopped && !batch.empty()) send();
-    Refresh(FALSE);
-    failures.Show(this, "Pack");
+    window.Refresh(FALSE);
+    failures.Show(&window, "Pack");
 }
 
-void TFileWindow::UnpackCommand(TMessage&) {
+void UnpackCommand(TFileWindow& window) {
     static const std::string prompt = "解凍先ディレクトリを指定して下さい。"_sj;
     char directory[dos::PathBufferSize] = "";
-    if (!AskDirectory(*this, directory, "Unpack", prompt.c_str(), UnpackHistory)) return;
+    if (!AskDirectory(window, directory, "Unpack", prompt.c_str(), UnpackHistory)) return;
     const std::string destination = JoinedPath(directory, "");
     TArchiverFailures failures;
     char name[TFname::NameSize];
-    ResetSelection();
-    while (NextSelected(name)) {
+    window.ResetSelection();
+    while (window.NextSelected(name)) {
         std::string report;
-        if (RunArchiver("x " + std::string(name) + " " + destination, &report, this)) continue;
+        if (RunArchiver("x " + std::string(name) + " " + destination, &report, &window)) continue;
         if (ArchiverStopped()) break;
         failures.Add(name, report);
     }
-    SetCaption(curDir);
-    failures.Show(this, "Unpack");
+    window.SetCaption(window.curDir);
+    failures.Show(&window, "Unpack");
 }

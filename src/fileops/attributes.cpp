@@ -3,6 +3,6 @@
 #include "fileops/attribute_dialog.h"
 #include "listing/file_window.h"
 
-void TFileWindow::AttrCommand(TMessage&) {
-    if (TApplication::Instance()->ExecDialog(new TAttributeDialog(*this, "DIALOG_7")) == IDOK) Refresh(FALSE);
+void AttrCommand(TFileWindow& window) {
+    if (TApplication::Instance()->ExecDialog(new TAttributeDialog(window, "DIALOG_7")) == IDOK) window.Refresh(FALSE);
 }

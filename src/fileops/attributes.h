@@ -1,3 +1,6 @@
 #pragma once
-// Attr (TFileWindow::AttrCommand): the attribute dialog over the selected
-// entries, the window refreshed when it ends with OK.
+// Attr: the attribute dialog over the selected entries, the window
+// refreshed when it ends with OK.
+class TFileWindow;
+
+void AttrCommand(TFileWindow& window);

@@ -108,20 +108,30 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
 
 // ---- commands ---------------------------------------------------------------
 
-void TFileWindow::CopyCommand(TMessage&) {
+bool AskCopyDestination(TFileWindow& window, char* destination) {
     static const std::string prompt = "コピー先のディレクトリ名を入力してください"_sj;
-    char destination[dos::PathBufferSize] = "";
-    if (AskDirectory(*this, destination, "Copy File", prompt.c_str(), 0)) CopyTo(destination);
+    destination[0] = '\0';
+    return AskDirectory(window, destination, "Copy File", prompt.c_str(), 0);
 }
 
-void TFileWindow::MoveCommand(TMessage&) {
+bool AskMoveDestination(TFileWindow& window, char* destination) {
     static const std::string prompt = "移動先のディレクトリ名を入力してください"_sj;
-    char destination[dos::PathBufferSize] = "";
-    if (AskDirectory(*this, destination, "Move File", prompt.c_str(), 2)) MoveTo(destination);
+    destination[0] = '\0';
+    return AskDirectory(window, destination, "Move File", prompt.c_str(), 2);
 }
 
-void TFileWindow::CopyTo(const char* path) { transfer(*this, path, TFileWindowWalker::CopyFiles); }
-void TFileWindow::MoveTo(const char* path) { transfer(*this, path, TFileWindowWalker::MoveFiles); }
+void CopySelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TFileWindowWalker::CopyFiles); }
+void MoveSelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TFileWindowWalker::MoveFiles); }
+
+void CopyCommand(TFileWindow& window) {
+    char destination[dos::PathBufferSize];
+    if (AskCopyDestination(window, destination)) CopySelectionTo(window, destination);
+}
+
+void MoveCommand(TFileWindow& window) {
+    char destination[dos::PathBufferSize];
+    if (AskMoveDestination(window, destination)) MoveSelectionTo(window, destination);
+}
 
 // ---- the copy buffer --------------------------------------------------------
 

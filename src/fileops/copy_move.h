@@ -1,8 +1,23 @@
 #pragma once
-// Copy and move: CopyCommand, MoveCommand, CopyTo and MoveTo are
-// TFileWindow's; AllocCopyBuffer, FreeCopyBuffer, CopyEntry, MoveByCopy and
-// MoveByRename the walker's (declared with their classes).
+// Copy and move of a file window's selection; AllocCopyBuffer,
+// FreeCopyBuffer, CopyEntry, MoveByCopy and MoveByRename are the walker's
+// (declared with its class).
 #include <cstdint>
+
+class TFileWindow;
+
+// The destination of C and M, asked in a line input whose empty answer
+// opens the tree: true with a directory in destination (a buffer of
+// dos::PathBufferSize bytes), false when the user cancelled.
+bool AskCopyDestination(TFileWindow& window, char* destination);
+bool AskMoveDestination(TFileWindow& window, char* destination);
+// Copies or moves the selection into the directory at path (also what a
+// drag and drop onto another window does).
+void CopySelectionTo(TFileWindow& window, const char* path);
+void MoveSelectionTo(TFileWindow& window, const char* path);
+// C and M: the destination asked, then the selection copied or moved there.
+void CopyCommand(TFileWindow& window);
+void MoveCommand(TFileWindow& window);
 
 // The copy buffer's requested size, just below what one 16-bit read moves,
 // and the floor of its retries.

@@ -26,18 +26,18 @@ const char* KindText(unsigned attr) {
 
 }  // namespace
 
-void TFileWindow::DeleteCommand(TMessage&) {
+void DeleteCommand(TFileWindow& window) {
     static const std::string askAll = "ファイルを削除してもよろしいですか"_sj;
     static const std::string askDirectory = "ディレクトリです。削除しますか"_sj;
-    TFileWindowWalker deleter(*this, 0);
+    TFileWindowWalker deleter(window, 0);
     // A delete never goes through a link: removing a link removes the link.
     deleter.followLinks = false;
-    if (AskOkCancel(HWindow, askAll.c_str(), Title().c_str()) == IDOK) {
-        ResetSelection();
+    if (AskOkCancel(window.HWindow, askAll.c_str(), Title().c_str()) == IDOK) {
+        window.ResetSelection();
         deleter.ResetAnswers(1);
         const dos::CommandScope command;
         char name[14];
-        while (NextSelected(name)) {
+        while (window.NextSelected(name)) {
             unsigned attr = 0;
             // An entry that vanished meanwhile is passed over.
             if (dos::getfileattr(name, &attr) != dos::Ok) {
@@ -46,7 +46,7 @@ void TFileWindow::DeleteCommand(TMessage&) {
             }
             if (attr & dos::Directory) {
                 deleter.ResetAnswers(1);
-                if (AskOkCancel(HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
+                if (AskOkCancel(window.HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
                 deleter.Setup(name, "*.*", dos::AllEntries, TDirWalker::PostOrder);
             } else {
                 deleter.Setup("", name, dos::AllFiles, 0);
@@ -54,7 +54,7 @@ void TFileWindow::DeleteCommand(TMessage&) {
             deleter.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
         }
     }
-    Refresh(FALSE);
+    window.Refresh(FALSE);
     ReportLeft(deleter, Title().c_str());
 }
 

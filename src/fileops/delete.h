@@ -1,4 +1,7 @@
 #pragma once
 // Delete: the selected entries, a selected directory with everything below
-// it. DeleteCommand is TFileWindow's response to command 201 and
-// DeleteEntry the walker's hook (declared with their classes).
+// it. DeleteEntry is the walker's hook (declared with its class).
+class TFileWindow;
+
+// D: the selection deleted after a question.
+void DeleteCommand(TFileWindow& window);

@@ -8,13 +8,13 @@
 
 using sjis::operator""_sj;
 
-void TFileWindow::MakeDirCommand(TMessage&) {
+void MakeDirCommand(TFileWindow& window) {
     static const std::string prompt = "ディレクトリを指定してください"_sj;
     static const std::string invalid = "ディレクトリ名が不正です"_sj;
     char name[14] = "";
-    while (RunLineInput(this, "Make Dir", prompt.c_str(), name, 13, 3) == IDOK) {
+    while (RunLineInput(&window, "Make Dir", prompt.c_str(), name, 13, 3) == IDOK) {
         if (dos::mkdir(name) == dos::Ok) break;
-        MessageBox(HWindow, invalid.c_str(), "Make Dir Error", MB_OK);
+        MessageBox(window.HWindow, invalid.c_str(), "Make Dir Error", MB_OK);
     }
-    Refresh(FALSE);
+    window.Refresh(FALSE);
 }

@@ -1,3 +1,5 @@
 #pragma once
-// Make Dir (TFileWindow::MakeDirCommand): a directory name asked until DOS
-// makes it or the user cancels.
+// Make Dir: a directory name asked until DOS makes it or the user cancels.
+class TFileWindow;
+
+void MakeDirCommand(TFileWindow& window);

@@ -9,17 +9,17 @@
 
 using sjis::operator""_sj;
 
-void TFileWindow::RenameCommand(TMessage&) {
+void RenameCommand(TFileWindow& window) {
     static const std::string prompt = "変更する名前を入力してください"_sj;
-    ResetSelection();
+    window.ResetSelection();
     char name[14];
-    while (NextSelected(name)) {
+    while (window.NextSelected(name)) {
         char newName[14];
         std::strcpy(newName, name);
         // A refused name (taken, invalid) brings the prompt back with the text typed.
-        while (RunLineInput(this, "Rename", prompt.c_str(), newName, 13, 5) == IDOK &&
+        while (RunLineInput(&window, "Rename", prompt.c_str(), newName, 13, 5) == IDOK &&
                dos::rename(name, newName) != dos::Ok) {
         }
     }
-    Refresh(FALSE);
+    window.Refresh(FALSE);
 }

@@ -1,3 +1,6 @@
 #pragma once
-// Rename (TFileWindow::RenameCommand): a new name asked for each selected
-// entry, asked again while DOS refuses it.
+// Rename: a new name asked for each selected entry, asked again while DOS
+// refuses it.
+class TFileWindow;
+
+void RenameCommand(TFileWindow& window);

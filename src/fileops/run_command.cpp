@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_frame.h"
 #include "settings/settings.h"
 #include "dialogs/line_input_dialog.h"
 #include "listing/file_window.h"
@@ -64,11 +63,12 @@ bool CaptureFile(const char* directory, const char* name, char* path) {
     return JoinPath(directory, name, path);
 }
 
-void TFileWindow::RunCommand(TMessage&) {
+void RunCommand(TFileWindow& window) {
     static const std::string prompt = "実行するコマンドを指定してください"_sj;
     char line[LineBuffer] = "";
-    if (cursor >= 0 && cursor < count) std::snprintf(line, sizeof line, "%s", entries.at(cursor).name);
-    if (RunLineInput(this, "Run Exe", prompt.c_str(), line, sizeof line, 1) != IDOK) return;
+    if (window.cursor >= 0 && window.cursor < window.count)
+        std::snprintf(line, sizeof line, "%s", window.entries.at(window.cursor).name);
+    if (RunLineInput(&window, "Run Exe", prompt.c_str(), line, sizeof line, 1) != IDOK) return;
     if (!EndsWithChar(line, '>')) {
         WinExec(line, SW_SHOWNORMAL);
         return;
@@ -85,32 +85,22 @@ void TFileWindow::RunCommand(TMessage&) {
     // The capture is shown when its command has ended: an activation while
     // it runs (a window manager activates the frame as soon as the dialog
     // closes) would show a file still empty or half written.
-    auto* frame = dynamic_cast<TMainFrame*>(Parent);
-    if (!frame) {
+    auto* captures = dynamic_cast<TCaptureFrame*>(window.Parent);
+    if (!captures) {
         WinExec(batch, SW_SHOWNORMAL);
         return;
     }
-    if (WinExecNotify(batch, SW_SHOWNORMAL, frame, WM_CAPTUREENDED) > 31) ++frame->capturesRunning;
+    if (WinExecNotify(batch, SW_SHOWNORMAL, window.Parent, WM_CAPTUREENDED) > 31) ++captures->capturesRunning;
 }
 
-void CheckCapturedOutput(TMainFrame* frame) {
+void CheckCapturedOutput(TWindowsObject& frame, TCaptureFrame& captures) {
     char capture[JoinedPathSize], batch[JoinedPathSize];
-    if (frame->capturesRunning > 0) return;
-    if (!CaptureFile(frame->tempDir, "stdout.tmp", capture) || dos::access(capture, 0) != dos::Ok) return;
+    if (captures.capturesRunning > 0) return;
+    if (!CaptureFile(captures.tempDir, "stdout.tmp", capture) || dos::access(capture, 0) != dos::Ok) return;
     GlobalCompact(TViewerWindow::BlockSize);
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize))
-        frame->GetApplication()->MakeWindow(new TTempViewerWindow(frame, capture, block, capture));
-    if (CaptureFile(frame->tempDir, "stdout.bat", batch)) dos::unlink(batch);
-}
-
-void TMainFrame::WMActivate(TMessage& msg) {
-    if (msg.WParam) CheckCapturedOutput(this);
-    TMDIFrame::WMActivate(msg);
-}
-
-void TMainFrame::WMCaptureEnded(TMessage&) {
-    if (capturesRunning > 0) --capturesRunning;
-    CheckCapturedOutput(this);
+        frame.GetApplication()->MakeWindow(new TTempViewerWindow(&frame, capture, block, capture));
+    if (CaptureFile(captures.tempDir, "stdout.bat", batch)) dos::unlink(batch);
 }
 
 void SeedCaptureDirectory() {

@@ -3,6 +3,6 @@
 #include "fileops/timestamp_dialog.h"
 #include "listing/file_window.h"
 
-void TFileWindow::TimeCommand(TMessage&) {
-    if (TApplication::Instance()->ExecDialog(new TTimestampDialog(*this, "DIALOG_8")) == IDOK) Refresh(FALSE);
+void TimeCommand(TFileWindow& window) {
+    if (TApplication::Instance()->ExecDialog(new TTimestampDialog(window, "DIALOG_8")) == IDOK) window.Refresh(FALSE);
 }

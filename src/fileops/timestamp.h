@@ -1,3 +1,6 @@
 #pragma once
-// Time (TFileWindow::TimeCommand): the timestamp dialog over the selected
-// files, the window refreshed when it ends with OK.
+// Time: the timestamp dialog over the selected files, the window refreshed
+// when it ends with OK.
+class TFileWindow;
+
+void TimeCommand(TFileWindow& window);

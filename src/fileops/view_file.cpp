@@ -1,5 +1,5 @@
-// Viewing files of a file window: the external viewer when one is set,
-// otherwise a viewer window per file; the View command views the selection.
+#include "fileops/view_file.h"
+
 #include <string>
 
 #include "settings/settings.h"
@@ -10,9 +10,9 @@
 #include "platform/memory/global_memory.h"
 #include "viewer/viewer_window.h"
 
-void TFileWindow::ViewFile(const char* name) {
+void ViewFile(TFileWindow& window, const char* name) {
     char path[JoinedPathSize];
-    if (!JoinPath(curDir, name, path)) return;
+    if (!JoinPath(window.curDir, name, path)) return;
     // A file that vanished since the listing is not there to view.
     unsigned attr = 0;
     if (dos::getfileattr(path, &attr) != dos::Ok || (attr & dos::Directory)) return;
@@ -24,11 +24,11 @@ void TFileWindow::ViewFile(const char* name) {
     GlobalCompact(TViewerWindow::BlockSize);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, TViewerWindow::BlockSize);
     if (!block) return;
-    GetApplication()->MakeWindow(new TViewerWindow(Parent, path, block));
+    window.GetApplication()->MakeWindow(new TViewerWindow(window.Parent, path, block));
 }
 
-void TFileWindow::ViewCommand(TMessage&) {
+void ViewCommand(TFileWindow& window) {
     char name[13];
-    ResetSelection();
-    while (NextSelected(name)) ViewFile(name);
+    window.ResetSelection();
+    while (window.NextSelected(name)) ViewFile(window, name);
 }

@@ -116,20 +116,6 @@ DEFINE_RESPONSE_TABLE(TFileWindow, TWindow)
     EV_MESSAGE(WM_MOUSEMOVE, WMMouseMove),
     EV_MESSAGE(WM_LBUTTONUP, WMLButtonUp),
     EV_MESSAGE(WM_RBUTTONUP, WMRButtonUp),
-    EV_COMMAND(CM_DELETE, DeleteCommand),
-    EV_COMMAND(CM_COPY, CopyCommand),
-    EV_COMMAND(CM_MOVE, MoveCommand),
-    EV_COMMAND(CM_RENAME, RenameCommand),
-    EV_COMMAND(CM_LOGDISK, LogDiskCommand),
-    EV_COMMAND(CM_TREE, TreeCommand),
-    EV_COMMAND(CM_MAKEDIR, MakeDirCommand),
-    EV_COMMAND(CM_ATTR, AttrCommand),
-    EV_COMMAND(CM_TIME, TimeCommand),
-    EV_COMMAND(CM_VIEW, ViewCommand),
-    EV_COMMAND(CM_RUN, RunCommand),
-    EV_COMMAND(CM_FONT, FontCommand),
-    EV_COMMAND(CM_PACK, PackCommand),
-    EV_COMMAND(CM_UNPACK, UnpackCommand),
 END_RESPONSE_TABLE;
 
 TFileWindow::TFileWindow(TWindowsObject* parent, const char* title)

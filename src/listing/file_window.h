@@ -4,18 +4,18 @@
 // sideways by whole columns. The active file window owns the process's
 // current drive and directory.
 //
-// The commands hang on it in two ways: menu command handlers
-// (201 to 214) bound in its response table, which the key dispatcher reaches
-// through DispatchCommand as the menu does; and the virtual transfer
-// operations, which the archive window replaces.
+// The window knows its listing, its cursor and its marks, and nothing of
+// the commands: those come from the table of commands registered for its
+// window class (listing/file_commands.h), which its keys, the menu and
+// drag and drop reach.
 #include <cstdint>
 #include <string>
 
+#include "listing/file_commands.h"
 #include "listing/file_window_walker.h"
 #include "listing/fname_array.h"
 #include "listing/walker_window.h"
 #include "platform/owl/owl.h"
-#include "resources/command_ids.h"
 
 // Brushes and cursors shared by every file window, made by the entry
 // function (MakeSharedDrawingResources) and valid for the whole run.
@@ -60,10 +60,6 @@ public:
     // ---- virtual operations (the archive window replaces them) ----
     // Re-reads the listing into entries (directory order) and sets count.
     virtual void Rescan();
-    virtual void ViewFile(const char* name);
-    virtual void CopyTo(const char* path);
-    virtual void MoveTo(const char* path);
-    virtual void PackTo(const char* path);
     // The frame's status line for the entry at an index (UTF-8): the host
     // entry behind the 8.3 name, described in full.
     virtual std::string StatusText(std::int32_t index);
@@ -79,6 +75,11 @@ public:
     // As ChangeDir, reading the listing at once and putting the cursor on
     // the entry called name.
     int ChangeDirLocate(const char* path, const char* name);
+    // Enter on a directory entry: "." and ".." keep the cursor on the
+    // directory left; a directory too deep for DOS to name is said so.
+    void EnterDirectory(const TFname& entry);
+    // curDir = the current directory.
+    void TakeCurrentDirectory();
     // Paints the cell of one index into a device context that holds the display font.
     void DrawLine(std::int32_t index, HDC dc);
     // The marked entries, or the entry under the cursor when none is marked.
@@ -112,27 +113,11 @@ public:
     void WMLButtonUp(TMessage& msg);
     void WMRButtonUp(TMessage& msg);
 
-    // ---- file commands (src/fileops, src/tree): menu commands 201-204, 206-208, 211, 212 ----
-    void DeleteCommand(TMessage& msg);
-    void CopyCommand(TMessage& msg);
-    void MoveCommand(TMessage& msg);
-    void RenameCommand(TMessage& msg);
-    void LogDiskCommand(TMessage& msg);
-    void TreeCommand(TMessage& msg);
-    void MakeDirCommand(TMessage& msg);
-    void AttrCommand(TMessage& msg);
-    void TimeCommand(TMessage& msg);
-
-    // ---- viewing and running (src/fileops): menu commands 205 and 209 ----
-    void ViewCommand(TMessage& msg);
-    void RunCommand(TMessage& msg);
-
-    // ---- the display font (src/app): menu command 210 ----
-    void FontCommand(TMessage& msg);
-
-    // ---- archives (src/archive): menu commands 213 and 214 ----
-    void PackCommand(TMessage& msg);
-    void UnpackCommand(TMessage& msg);
+    // ---- commands ----
+    // This window's commands: those registered for its window class.
+    const TFileWindowCommands& Commands() { return FileCommandsOf(GetClassName()); }
+    // The menu's commands, from the command table.
+    bool AnswerCommand(UINT id, bool run) override;
 
     // ---- TWalkerWindow ----
     TFnameArray& ListingEntries() override { return entries; }
@@ -142,22 +127,14 @@ protected:
     // A key handled, then the cells at the former and the new cursor
     // position drawn again.
     void HandleKey(int vk, bool shift, bool ctrl);
-    // The key table (file_window_keys.cpp); clears redraw when the old
-    // cursor line must not be drawn again.
-    virtual void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw);
+    // The cursor and marking keys, then the command table
+    // (file_window_keys.cpp); clears redraw when the old cursor line must
+    // not be drawn again.
+    void DispatchKey(int vk, bool shift, bool ctrl, bool& redraw);
 
 private:
     void ScrollBack();
     bool ScrollOn();
-    void EnterEntry();
-    void SelectDriveKey(int vk);
-    void HomeDirectoryKey();
-    void SettingsKey();
-    void SortKey();
-    void MaskKey();
-    void DebugBox();
-    // curDir = the current directory.
-    void TakeCurrentDirectory();
     // Makes curDir current again on activation; a directory that has
     // vanished gives way to its nearest existing parent.
     void EnterCurrentDirectory();

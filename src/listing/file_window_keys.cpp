@@ -1,17 +1,10 @@
-// The file window's keyboard: one table of keys. Letters whose commands are
-// menu commands reach them through the window's own response table, exactly
-// as the menu does.
-#include <cstdio>
+// The file window's keyboard: the cursor and marking keys are the
+// listing's own; every other key is looked up in the window's command table.
+// Keys of menu commands reach them as the menu does.
 #include <cstring>
 
 #include "listing/display_font.h"
-#include "settings/settings.h"
-#include "listing/mask_dialog.h"
-#include "dialogs/settings_dialog.h"
-#include "listing/sort_dialog.h"
-#include "listing/select_drive.h"
 #include "listing/file_window.h"
-#include "listing/open_file_entry.h"
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
@@ -22,17 +15,6 @@ namespace {
 
 bool isDotName(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 
-// The letters that invoke menu commands (T with Ctrl is 212, see below).
-struct LetterCommand {
-    int vk;
-    UINT command;
-};
-const LetterCommand letterCommands[] = {
-    {'D', CM_DELETE}, {'C', CM_COPY},    {'M', CM_MOVE},  {'N', CM_RENAME}, {'V', CM_VIEW},
-    {'L', CM_LOGDISK}, {'T', CM_TREE},   {'K', CM_MAKEDIR}, {'R', CM_RUN},  {'X', CM_RUN},
-    {'F', CM_FONT},   {'A', CM_ATTR},    {'P', CM_PACK},  {'U', CM_UNPACK},
-};
-
 }  // namespace
 
 void TFileWindow::WMKeyDown(TMessage& msg) {
@@ -40,8 +22,10 @@ void TFileWindow::WMKeyDown(TMessage& msg) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (count == 0) {
-        const bool digit = vk >= '1' && vk <= '9';
-        if (!(vk == 'L' || vk == 'Y' || (digit && !shift))) return;
+        // A window that lists nothing takes only the commands that can make
+        // it list something.
+        const TFileCommand* command = Commands().ForKey(vk, shift, ctrl);
+        if (!command || !command->onEmpty) return;
     }
     HandleKey(vk, shift, ctrl);
 }
@@ -125,78 +109,24 @@ void TFileWindow::DispatchKey(int vk, bool shift, bool ctrl, bool& redraw) {
         }
         InvalidateRect(this, nullptr, FALSE);
         return;
-    case VK_RETURN:
-        EnterEntry();
-        return;
-    case VK_BACK:
-        ChangeDirLocate("..", BaseName(curDir));
-        return;
-    case VK_OEM_5:
-        ChangeDir("\\.");
-        return;
-    case VK_OEM_2:
-        HomeDirectoryKey();
-        return;
-    case VK_OEM_COMMA:
-        cursor = FirstColumn() * rows;
-        // A scroll bar paged past the listing must not put the cursor on
-        // an entry that does not exist.
-        if (cursor >= count) cursor = count - 1;
-        return;
-    case VK_OEM_PERIOD: {
-        const std::int32_t end = (FirstColumn() + columns) * rows;
-        cursor = end > count ? count - 1 : end - 1;
-        return;
-    }
-    case VK_F10:
-    case 'O':
-        SettingsKey();
-        return;
-    case 'S':
-        SortKey();
-        return;
-    case 'Y':
-        MaskKey();
-        return;
-    case 'E':
-        EditKey(*this, entries.at(cursor));
-        return;
-    case 'Z':
-        DebugBox();
-        return;
     default:
         break;
     }
-    if (vk >= '1' && vk <= '9') {
-        if (shift) {
-            if (vk == '2') displayMode = 2;
-            else if (vk == '3' || vk == '4') displayMode = 1;
-            Relayout();
-        } else {
-            SelectDriveKey(vk);
-        }
-        return;
-    }
-    if (vk == 'T' && ctrl) {
-        TMessage none;
-        DispatchCommand(CM_TIME, none);
-        return;
-    }
-    for (const LetterCommand& l : letterCommands) {
-        if (l.vk != vk) continue;
-        TMessage none;
-        DispatchCommand(l.command, none);
-        return;
-    }
+    const TFileCommand* command = Commands().ForKey(vk, shift, ctrl);
+    if (!command) return;
+    // The key of a menu command goes the menu's way, so that a window class
+    // whose response table binds the number answers the key as the menu.
+    if (command->menuId) DispatchCommand(command->menuId);
+    else command->run(*this, vk);
 }
 
-void TFileWindow::EnterEntry() {
-    if (cursor < 0 || cursor >= count) return;
-    const TFname& e = entries.at(cursor);
-    if (!(e.attr & dos::Directory)) {
-        OpenFileEntry(*this, e);
-        return;
-    }
+bool TFileWindow::AnswerCommand(UINT id, bool run) {
+    const TFileCommand* command = Commands().ForMenu(id);
+    if (command && run) command->run(*this, 0);
+    return command != nullptr;
+}
+
+void TFileWindow::EnterDirectory(const TFname& e) {
     if (isDotName(e.name)) {
         ChangeDirLocate(e.name, BaseName(curDir));
     } else if (ChangeDir(e.name) != 0 && std::strlen(curDir) + 1 + std::strlen(e.name) > dos::MaxPath) {
@@ -205,54 +135,4 @@ void TFileWindow::EnterEntry() {
         static const std::string tooDeep = "パスが 80 文字を超えるため入れません"_sj;
         MessageBox(HWindow, tooDeep.c_str(), "Change Dir", MB_OK | MB_ICONEXCLAMATION);
     }
-}
-
-void TFileWindow::SelectDriveKey(int vk) {
-    unsigned logical = 0;
-    dos::setdrive(static_cast<unsigned>(drive), &logical);
-    if (static_cast<unsigned>(vk - '1') >= logical) return;
-    drive = SelectDrive(this, static_cast<std::int16_t>(vk - '0'));
-    TakeCurrentDirectory();
-    SetCaption(curDir);
-    needRescan = true;
-    cursor = 0;
-    InvalidateRect(this, nullptr, TRUE);
-    Scroller->ScrollTo(0, 0);
-}
-
-void TFileWindow::HomeDirectoryKey() {
-    const char* home = Settings.homeDir;
-    if (dos::access(home, 0) != dos::Ok) return;
-    if (home[0] != '\0' && home[1] == ':') {
-        const unsigned d = static_cast<unsigned>((home[0] & ~0x20) - 'A' + 1);
-        unsigned logical = 0;
-        dos::setdrive(d, &logical);
-        drive = static_cast<std::int16_t>(d);
-    }
-    ChangeDir(home);
-}
-
-void TFileWindow::SettingsKey() {
-    if (GetApplication()->ExecDialog(new TSettingsDialog(this, "DIALOG_3")) != IDOK) return;
-    writeSettings();
-    displayMode = Settings.outMode;
-    Relayout();
-}
-
-void TFileWindow::SortKey() {
-    if (GetApplication()->ExecDialog(new TSortDialog(this, "DIALOG_4")) == IDOK)
-        InvalidateRect(this, nullptr, FALSE);
-}
-
-void TFileWindow::MaskKey() {
-    if (GetApplication()->ExecDialog(new TMaskDialog(this, "DIALOG_5")) != IDOK) return;
-    cursor = 0;
-    needRescan = true;
-    InvalidateRect(this, nullptr, FALSE);
-}
-
-void TFileWindow::DebugBox() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(cursor));
-    MessageBox(GetFocus(), text, "Debug Box", MB_OK);
 }

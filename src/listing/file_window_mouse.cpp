@@ -7,6 +7,7 @@
 #include "listing/display_font.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -88,11 +89,13 @@ void TFileWindow::WMLButtonUp(TMessage& msg) {
     ::GetClassName(target, className, sizeof className);
     char caption[dos::PathBufferSize] = "";
     if (std::strcmp(className, "ZTWIN") == 0) {
-        if (GetWindowText(target, caption, sizeof caption) > 0) CopyTo(caption);
+        if (auto copyTo = Commands().copyTo)
+            if (GetWindowText(target, caption, sizeof caption) > 0) copyTo(*this, caption);
     } else if (std::strcmp(className, "ZTVIEW") == 0 || std::strcmp(className, "ZTLHAVIEW") == 0) {
         DispatchCommand(CM_VIEW);
     } else if (std::strcmp(className, "LHAFILE") == 0) {
-        if (GetWindowText(target, caption, sizeof caption) > 0) PackTo(caption);
+        if (auto packTo = Commands().packTo)
+            if (GetWindowText(target, caption, sizeof caption) > 0) packTo(*this, caption);
     }
 }
 
@@ -105,5 +108,6 @@ void TFileWindow::WMRButtonUp(TMessage& msg) {
     // Whatever the target: a viewer's or an archive window's caption names
     // a file, into which the move finds no directory and moves nothing.
     char caption[dos::PathBufferSize] = "";
-    if (GetWindowText(target, caption, sizeof caption) > 0) MoveTo(caption);
+    if (auto moveTo = Commands().moveTo)
+        if (GetWindowText(target, caption, sizeof caption) > 0) moveTo(*this, caption);
 }

@@ -1,9 +1,11 @@
 #include "listing/select_drive.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
+#include "resources/file_dialogs.h"
 
 using sjis::operator""_sj;
 
@@ -24,4 +26,22 @@ std::int16_t SelectDrive(HWND owner, std::int16_t d) {
             return static_cast<std::int16_t>(current);
         }
     }
+}
+
+int AskDrive(HWND owner) {
+    unsigned current = 0, logical = 0;
+    dos::getdrive(&current);
+    dos::setdrive(current, &logical);
+    static const std::string format = "ドライブ名を入力して下さい A-%c\n"_sj;
+    char prompt[80];
+    std::snprintf(prompt, sizeof prompt, format.c_str(), static_cast<char>('A' + logical - 1));
+    char answer[2] = "";
+    RegisterFileDialogTemplates();
+    if (TApplication::Instance()->ExecDialog(new TInputDialog(owner, "Log Disk", prompt, answer, sizeof answer)) !=
+        IDOK)
+        return -1;
+    int c = static_cast<unsigned char>(answer[0]);
+    if (c >= 'a' && c <= 'z') c -= 0x20;
+    if (c < 'A' || c >= 'A' + static_cast<int>(logical)) return -1;
+    return SelectDrive(owner, c - 'A' + 1);
 }

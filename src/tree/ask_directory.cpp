@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "dialogs/line_input_dialog.h"
-#include "fileops/log_disk.h"
 #include "listing/select_drive.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
@@ -17,7 +16,7 @@ const char* RunTreeDialog(TFileWindow& window) {
         const int r = TApplication::Instance()->ExecDialog(new TTreeDialog(&window, "DIALOG_1", window.workText));
         if (r == IDOK) return window.workText;
         if (window.workText[0] == 1) {
-            const int d = AskDrive(window);
+            const int d = AskDrive(&window);
             if (d != -1) window.drive = static_cast<std::int16_t>(d);
             continue;
         }
@@ -28,8 +27,8 @@ const char* RunTreeDialog(TFileWindow& window) {
     }
 }
 
-void TFileWindow::TreeCommand(TMessage&) {
-    if (const char* path = RunTreeDialog(*this)) ChangeDir(path);
+void TreeCommand(TFileWindow& window) {
+    if (const char* path = RunTreeDialog(window)) window.ChangeDir(path);
 }
 
 bool AskDirectory(TFileWindow& window, char* buffer, const char* caption, const char* prompt, int history) {

@@ -1,7 +1,11 @@
 #pragma once
 // The tree dialog's clients in a file window: the destination prompt whose
-// empty answer opens the tree, and the run of the tree dialog itself.
+// empty answer opens the tree, the run of the tree dialog itself, and the
+// Tree command.
 class TFileWindow;
+
+// T: the tree dialog, and the window changed to the directory chosen.
+void TreeCommand(TFileWindow& window);
 
 // Runs the tree dialog (again after each Log Disk). The chosen path (the
 // window's workText) after OK; null after Cancel, with the window's drive

@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"
 
@@ -101,6 +102,7 @@ TEST_F(StartDirectory, TheFirstFileWindowOpensThere) {
     TestApp();
     RegisterFrameResources();
     MakeSharedDrawingResources();
+    RegisterFileWindowCommands();
     {
         TFilerApplication app("RUKAN", nullptr, nullptr, "", SW_SHOWNORMAL);
         ASSERT_TRUE(app.Start());

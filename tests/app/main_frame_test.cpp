@@ -14,6 +14,7 @@
 #include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"
 
@@ -25,6 +26,7 @@ protected:
         TestApp();
         RegisterFrameResources();
         MakeSharedDrawingResources();
+        RegisterFileWindowCommands();
         makeDir('D', "START/SUB");
         ASSERT_EQ(dos::chdir("D:\\START"), 0);
         unsigned n;

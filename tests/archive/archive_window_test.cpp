@@ -10,6 +10,7 @@
 #include "archive/archive_window.h"
 #include "archive_fixture.h"
 #include "platform/lha/lha.h"
+#include "resources/command_ids.h"
 #include "support/recording_programs.h"
 #include "viewer/viewer_window.h"
 #include "settings/settings.h"
@@ -211,7 +212,7 @@ TEST_F(ArchiveWindowTest, ADriveAloneIsThatDrivesCurrentDirectory) {
     ASSERT_EQ(dos::chdir("E:\\CUR"), 0);
     OpenArchive("D:\\W", "ARC.LZH");
     archiveWindow->cursor = MemberIndex("A.TXT");
-    archiveWindow->CopyTo("E:");
+    archiveWindow->Extract("E:", TArchiveWindow::Transfer::Copy);
     EXPECT_EQ(readFile(path('E', "CUR/A.TXT")), "member A");
     EXPECT_FALSE(exists(path('E', "A.TXT")));
 }
@@ -286,6 +287,32 @@ TEST_F(ArchiveWindowTest, EnterOnMembers) {
     outer.ShutDownWindow();
     owltest::ProcessEvents();
     EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(ArchiveWindowTest, FontAndOptionKeysReachTheirDialogsAndShiftDigitsTheDisplayMode) {
+    ThreeMembers();
+    OpenArchive("D:\\W", "ARC.LZH");
+    struct Case {
+        int vk;
+        UINT menu;
+        const char* dialog;
+    } const cases[] = {
+        {'F', 0, "DIALOG_2"}, {0, CM_FONT, "DIALOG_2"}, {'O', 0, "DIALOG_3"},
+        {VK_F10, 0, "DIALOG_3"}, {'S', 0, "DIALOG_4"}, {'Y', 0, "DIALOG_5"},
+    };
+    for (const Case& c : cases) {
+        owltest::Script script;
+        script.DialogButton(IDCANCEL);
+        if (c.menu) owltest::ChooseMenu(frame, c.menu);
+        else PressInArchive(c.vk);
+        owltest::ProcessEvents();
+        ASSERT_EQ(script.Log().size(), 1u) << c.dialog;
+        EXPECT_EQ(script.Log()[0].resource, c.dialog);
+    }
+    PressInArchive('2', true);
+    EXPECT_EQ(archiveWindow->displayMode, 2);
+    PressInArchive('3', true);
+    EXPECT_EQ(archiveWindow->displayMode, 1);
 }
 
 TEST_F(ArchiveWindowTest, CommandsThatMeanNothingForAnArchiveDoNothing) {

@@ -5,6 +5,8 @@
 
 #include "settings/history_store.h"
 #include "archive_fixture.h"
+#include "archive/pack_unpack.h"
+#include "resources/command_ids.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(PackUnpack, NamesGoInCommandsOfFiveAndAFailedCommandNamesItsFiles) {
     std::filesystem::remove(path('D', "P/" + order[6]));
     owltest::Script script;
     script.MessageBox(IDOK);
-    window->PackTo("D:\\OUT.LZH");
+    PackSelectionTo(*window, "D:\\OUT.LZH");
     ASSERT_EQ(script.Log().size(), 1u);
     for (std::size_t i = 5; i < 9; ++i) EXPECT_NE(script.Log()[0].text.find(order[i]), std::string::npos) << order[i];
     EXPECT_EQ(script.Log()[0].text.find(order[4]), std::string::npos);
@@ -72,7 +74,7 @@ TEST_F(PackUnpack, NothingIsPackedFromDotDotAnEmptyNameOrACancel) {
     makeDir('D', "P/SUB");
     Open("D:\\P\\SUB");
     PutCursorOn("..");
-    window->PackTo("D:\\DOTS.LZH");
+    PackSelectionTo(*window, "D:\\DOTS.LZH");
     EXPECT_FALSE(exists(path('D', "DOTS.LZH")));
 
     Open("D:\\P");

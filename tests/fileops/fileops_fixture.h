@@ -15,6 +15,7 @@
 #include "platform/owl/owl.h"
 #include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 #include "support/temp_drives.h"
 
 inline TApplication& FileOpsApp() {
@@ -22,6 +23,7 @@ inline TApplication& FileOpsApp() {
         TApplication* a = TApplication::Instance() ? TApplication::Instance() : new TApplication("RUKAN");
         RegisterFrameResources();
         MakeSharedDrawingResources();
+        RegisterFileWindowCommands();
         return a;
     }();
     return *app;

@@ -12,6 +12,7 @@
 #include "platform/owl/owl.h"
 #include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 #include "support/owl_fixture.h"
 #include "support/temp_drives.h"
 
@@ -31,6 +32,7 @@ protected:
         if (!shared) {
             RegisterFrameResources();
             MakeSharedDrawingResources();
+            RegisterFileWindowCommands();
             shared = true;
         }
         frame = new TMDIFrame("T", "NONE");

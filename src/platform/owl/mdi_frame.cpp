@@ -249,7 +249,7 @@ void TMDIFrame::RouteCommand(UINT id) {
         if (TWindowsObject* a = ClientWnd->ActiveChild()) starts.push_back(a);
     for (TWindowsObject* start : starts)
         for (TWindowsObject* o = start; o; o = o->Parent)
-            if (o->GetResponseTable().Find(TResponseEntry::Command, id)) {
+            if (o->GetResponseTable().Find(TResponseEntry::Command, id) || o->AnswerCommand(id, false)) {
                 TFramework::Dispatch(o, WM_COMMAND, id, 0);
                 return;
             }

@@ -164,8 +164,10 @@ LRESULT TWindowsObject::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TWindowsObject::DispatchAMessage(TMessage& msg) {
     const TResponseEntry* e = nullptr;
-    if (msg.Message == WM_COMMAND)
+    if (msg.Message == WM_COMMAND) {
         e = GetResponseTable().Find(TResponseEntry::Command, LOWORD(msg.WParam));
+        if (!e && AnswerCommand(LOWORD(msg.WParam), true)) return;
+    }
     if (!e) e = GetResponseTable().Find(TResponseEntry::Message, msg.Message);
     if (e)
         (this->*(e->handler))(msg);
@@ -175,7 +177,7 @@ void TWindowsObject::DispatchAMessage(TMessage& msg) {
 
 bool TWindowsObject::DispatchCommand(UINT id, TMessage& msg) {
     const TResponseEntry* e = GetResponseTable().Find(TResponseEntry::Command, id);
-    if (!e) return false;
+    if (!e) return AnswerCommand(id, true);
     (this->*(e->handler))(msg);
     return true;
 }

@@ -49,10 +49,15 @@ public:
     // DefWndProc) and returns its result.
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     void DispatchAMessage(TMessage& msg);
-    // Calls the handler of a command number found in this object's table;
-    // false when the table has none.
+    // Calls the handler of a command number found in this object's table,
+    // or else the object's own answer to it; false when it has neither.
     bool DispatchCommand(UINT id, TMessage& msg);
     bool DispatchCommand(UINT id);
+    // Commands a window answers beyond its response table (from a table of
+    // commands it is given at run time): whether it answers id, running the
+    // command when `run` is set. The menu reaches such a window as it
+    // reaches one whose response table binds the number.
+    virtual bool AnswerCommand(UINT id, bool run) { return false; }
     virtual void DefWndProc(TMessage& msg);
 
     virtual const char* GetClassName() { return "OWLWINDOW"; }

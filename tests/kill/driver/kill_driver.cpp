@@ -14,6 +14,7 @@
 
 #include "settings/history_store.h"
 #include "app/main_frame.h"
+#include "fileops/copy_move.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
 #include "platform/lha/lha.h"
@@ -21,6 +22,7 @@
 #include "platform/owl/testing/driver.h"
 #include "platform/profile/profile.h"
 #include "resources/frame_resources.h"
+#include "app/file_window_commands.h"
 #include "tree/tree_dialog.h"
 
 namespace {
@@ -30,6 +32,7 @@ TApplication& app() {
         auto* made = new TApplication("RUKAN");
         RegisterFrameResources();
         MakeSharedDrawingResources();
+        RegisterFileWindowCommands();
         return made;
     }();
     return *a;
@@ -49,7 +52,7 @@ int move(const char* dir, const char* name, const char* dest) {
     owltest::ProcessEvents();
     for (std::int32_t i = 0; i < window->count; ++i)
         if (std::strcmp(window->entries.at(i).name, name) == 0) window->cursor = i;
-    window->MoveTo(dest);
+    MoveSelectionTo(*window, dest);
     return 0;
 }
 

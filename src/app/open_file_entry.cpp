@@ -1,7 +1,8 @@
-#include "listing/open_file_entry.h"
+#include "app/open_file_entry.h"
 
 #include "archive/archive_window.h"
 #include "fileops/run_command.h"
+#include "fileops/view_file.h"
 #include "listing/file_window.h"
 #include "listing/fname.h"
 #include "listing/path_helpers.h"
@@ -19,7 +20,7 @@ void OpenFileEntry(TFileWindow& window, const TFname& entry) {
             return;
         }
         // Run starts its line with the name under the cursor.
-        window.DispatchCommand(CM_RUN);
+        RunCommand(window);
         return;
     }
     if (GetKeyState(VK_SHIFT) < 0) {
@@ -30,7 +31,7 @@ void OpenFileEntry(TFileWindow& window, const TFname& entry) {
         OpenArchiveWindow(window, JoinedPath(window.curDir, entry.name).c_str());
         return;
     }
-    window.ViewFile(entry.name);
+    ViewFile(window, entry.name);
 }
 
 void EditKey(TFileWindow&, const TFname& entry) { EditFile(entry.name); }

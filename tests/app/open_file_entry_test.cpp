@@ -1,7 +1,7 @@
 // Enter, Shift+Enter, E, V, R and X on the entry under a file window's
 // cursor: which of Run, the association, the editor and the viewer each one
 // reaches, with fake programs on PATH standing for the editor and the others.
-#include "file_window_fixture.h"
+#include "listing/file_window_fixture.h"
 
 #include <climits>
 #include <cstdlib>
