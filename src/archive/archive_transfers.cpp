@@ -13,6 +13,7 @@
 #include "fileops/run_command.h"
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_handle.h"
 #include "platform/exec/exec.h"
 #include "platform/memory/global_memory.h"
 #include "platform/text/sjis.h"
@@ -33,14 +34,6 @@ std::string joinNames(const std::vector<std::string>& names) {
     std::string words;
     for (const std::string& n : names) words += " " + n;
     return words;
-}
-
-bool dateTimeOf(const std::string& path, std::uint16_t& date, std::uint16_t& time) {
-    dos::HFILE f = dos::_lopen(path.c_str(), dos::OF_READ);
-    if (f == dos::HFILE_ERROR) return false;
-    const bool ok = dos::getftime(f, &date, &time) == 0;
-    dos::_lclose(f);
-    return ok;
 }
 
 const char* const ViewCaption = "View";
@@ -133,7 +126,7 @@ void TArchiveWindow::Extract(const char* destination, Transfer how) {
             }
             if (existAnswer == TArchiveExistDialog::Update) {
                 std::uint16_t date = 0, time = 0;
-                if (!dateTimeOf(target, date, time)) break;
+                if (!dos::fileDateTime(target.c_str(), date, time)) break;
                 const TArchiveMember* m = MemberNamed(name);
                 if (!m || !(date < m->entry.date || (date == m->entry.date && time < m->entry.time))) continue;
             } else if (existAnswer != TArchiveExistDialog::Overwrite) {

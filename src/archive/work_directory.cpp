@@ -6,6 +6,7 @@
 
 #include "listing/path_helpers.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/search.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -37,9 +38,9 @@ std::string MakeWorkDirectory(const std::string& workDir) {
 void RemoveWorkDirectory(const std::string& directory) {
     const std::string pattern = JoinedPath(directory, "*.*");
     std::vector<std::string> files;
-    dos::find_t f;
-    for (int r = dos::findfirst(pattern.c_str(), dos::AllFiles, &f); r == 0; r = dos::findnext(&f))
-        files.push_back(JoinedPath(directory, f.name));
+    dos::Search search;
+    for (int r = search.first(pattern.c_str(), dos::AllFiles); r == 0; r = search.next())
+        files.push_back(JoinedPath(directory, search.record().name));
     for (const std::string& file : files) {
         dos::setfileattr(file.c_str(), dos::Archive);
         dos::unlink(file.c_str());

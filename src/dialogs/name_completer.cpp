@@ -43,18 +43,19 @@ const char* TNameCompleter::NextName(char* candidate) {
     int r;
     if (first) {
         first = false;
-        r = dos::findfirst(pattern, dos::AllEntries, &record);
+        r = search.first(pattern, dos::AllEntries);
     } else {
-        r = dos::findnext(&record);
+        r = search.next();
     }
     candidate[0] = '\0';
     if (r != 0) return candidate;
     const int typed = typedLength();
-    const int length = static_cast<int>(std::strlen(record.name));
+    const char* name = search.record().name;
+    const int length = static_cast<int>(std::strlen(name));
     // DOS may match a name shorter than the typed word (ABC. finds ABC):
     // nothing of it is left to insert.
     if (typed >= 0 && typed < length) {
-        std::strncpy(candidate, record.name + typed, CandidateSize - 1);
+        std::strncpy(candidate, name + typed, CandidateSize - 1);
         candidate[CandidateSize - 1] = '\0';
     }
     return candidate;

@@ -3,7 +3,7 @@
 // pattern, and the names DOS returns for it one after the other.
 #include <cstdint>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/search.h"
 
 class TNameCompleter {
 public:
@@ -20,7 +20,7 @@ public:
 
     bool first = false;
     std::int16_t suffixLength = 3;
-    dos::find_t record = {};
+    dos::Search search;  // ends with the completion, wherever it stopped
     char pattern[PatternSize] = {};
 
 private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "listing/file_window.h"
+#include "platform/dos/file_handle.h"
 #include "resources/file_dialogs.h"
 
 namespace {
@@ -29,16 +30,13 @@ void TTimestampDialog::WMInitDialog(TMessage& msg) {
     TCenteredDialog::WMInitDialog(msg);
     window.ResetSelection();
     char name[14];
-    dos::HFILE f = dos::HFILE_ERROR;
+    std::uint16_t date = 0, time = 0;
     // No selected entry, or one that cannot be opened (a directory, a
     // vanished file): nothing to show, the dialog closes as cancelled.
-    if (!window.NextSelected(name) || (f = dos::_lopen(name, dos::OF_READ)) == dos::HFILE_ERROR) {
+    if (!window.NextSelected(name) || !dos::fileDateTime(name, date, time)) {
         EndDialog(IDCANCEL);
         return;
     }
-    std::uint16_t date = 0, time = 0;
-    dos::getftime(f, &date, &time);
-    dos::_lclose(f);
     const unsigned values[Fields] = {(date >> 9) + 1980u, (date >> 5) & 0x0Fu, date & 0x1Fu,
                                      static_cast<unsigned>(time >> 11), (time >> 5) & 0x3Fu, (time & 0x1Fu) * 2};
     for (int i = 0; i < Fields; ++i) {
@@ -81,13 +79,12 @@ void TTimestampDialog::Ok(TMessage& msg) {
     window.ResetSelection();
     char name[14];
     while (window.NextSelected(name)) {
-        const dos::HFILE f = dos::_lopen(name, dos::OF_READ);
-        if (f == dos::HFILE_ERROR) {
+        const dos::FileHandle f(dos::_lopen(name, dos::OF_READ));
+        if (!f) {
             EndDialog(IDCANCEL);
             return;
         }
-        dos::setftime(f, date, time);
-        dos::_lclose(f);
+        dos::setftime(f.get(), date, time);
     }
     TCenteredDialog::Ok(msg);
 }

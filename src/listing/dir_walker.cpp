@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "listing/path_helpers.h"
+#include "platform/dos/search.h"
 #include "platform/text/sjis.h"
 
 namespace {
@@ -96,14 +97,16 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
         NoteLeft(path, "");
         return 0;
     }
-    dos::find_t record;
-    if (const int e = dos::findfirst(work, attributeMask, &record)) {
+    // A search left early (a hook stopped the walk) ends with this level.
+    dos::Search search;
+    if (const int e = search.first(work, attributeMask)) {
         // An empty root has no entries at all; any other failure is a
         // directory whose contents stay unseen.
         if (e != dos::NoMoreFiles && e != dos::FileNotFound) NoteLeft(path, "");
         return 0;
     }
     do {
+        const dos::find_t& record = search.record();
         entry = record;
         const char* name = record.name;
         const bool picked = (record.attrib & attributeMask) != 0 && mask.Matches(name);
@@ -146,7 +149,7 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
         } else if (picked && fits) {
             if ((this->*hook)() != 0) return 1;
         }
-    } while (dos::findnext(&record) == dos::Ok);
+    } while (search.next() == dos::Ok);
     return 0;
 }
 

@@ -44,27 +44,17 @@ THistoryStore::THistoryStore() : path{}, count{} {
             std::snprintf(path, sizeof path, root ? "%s%s" : "%s\\%s", directory, HistoryName);
     }
 
-    block_ = GlobalAlloc(GMEM_MOVEABLE, BlockSize);
+    block_ = memory::LockedBlock::Allocate(BlockSize, BlockSize);
     if (block_)
-        lines_ = static_cast<char*>(GlobalLock(block_));
-    if (lines_)
-        std::memset(lines_, 0, BlockSize);
-}
-
-THistoryStore::~THistoryStore() {
-    if (block_) {
-        if (lines_)
-            GlobalUnlock(block_);
-        GlobalFree(block_);
-    }
+        std::memset(block_.data(), 0, BlockSize);
 }
 
 char* THistoryStore::slot(int list, int index) const {
-    return lines_ + list * ListSize + index * SlotSize;
+    return block_.data() + list * ListSize + index * SlotSize;
 }
 
 void THistoryStore::loadHistory() {
-    if (!lines_ || !path[0])
+    if (!block_ || !path[0])
         return;
     std::FILE* file = dos::fopen(path, "rb");
     if (!file)
@@ -85,21 +75,21 @@ void THistoryStore::loadHistory() {
 }
 
 void THistoryStore::saveHistory() {
-    if (!lines_ || !path[0])
+    if (!block_ || !path[0])
         return;
     // Written as a pending file: the histories on disk are the old ones or
     // the new ones, never part of each, whatever stops the program.
     std::FILE* file = dos::fopenPending(path, "wb");
     if (!file)
         return;
-    if (std::fwrite(lines_, 1, BlockSize, file) == static_cast<std::size_t>(BlockSize))
+    if (std::fwrite(block_.data(), 1, BlockSize, file) == static_cast<std::size_t>(BlockSize))
         dos::fcommit(file);
     else
         std::fclose(file);
 }
 
 const char* THistoryStore::addLine(int list, const char* text) {
-    if (!lines_ || !validList(list) || !text)
+    if (!block_ || !validList(list) || !text)
         return nullptr;
     // Compared as it would be stored, so a line too long for a slot is not
     // stored again and again.
@@ -126,7 +116,7 @@ const char* THistoryStore::addLine(int list, const char* text) {
 }
 
 char* THistoryStore::lineAt(int list, int n, char* dest) {
-    if (!lines_ || !validList(list) || !dest)
+    if (!block_ || !validList(list) || !dest)
         return nullptr;
     if (n < 1 || n > count[list] || n > Slots)
         return nullptr;
@@ -140,7 +130,7 @@ char* THistoryStore::lineAt(int list, int n, char* dest) {
 }
 
 int THistoryStore::countLines(int list) const {
-    if (!lines_ || !validList(list))
+    if (!block_ || !validList(list))
         return 0;
     for (int i = 0; i < Slots; ++i)
         if (*slot(list, i) == '\0')

@@ -2,7 +2,7 @@
 // The eight input histories: lines the user confirmed in the line input
 // dialog, kept for the whole run in one memory block and in rukan.his, the
 // plain image of that block, in the directory current at start-up.
-#include "platform/memory/global_memory.h"
+#include "platform/memory/locked_block.h"
 
 #include <cstdint>
 
@@ -16,7 +16,6 @@ public:
 
     // Takes the current DOS directory as the file's directory for good.
     THistoryStore();
-    ~THistoryStore();
     THistoryStore(const THistoryStore&) = delete;
     THistoryStore& operator=(const THistoryStore&) = delete;
 
@@ -36,8 +35,7 @@ public:
 private:
     char* slot(int list, int index) const;
 
-    HGLOBAL block_ = nullptr;
-    char* lines_ = nullptr;  // the locked block; null when there is no memory
+    memory::LockedBlock block_;  // empty when there is no memory
 };
 
 // The program's store, constructed on the first call. The entry function

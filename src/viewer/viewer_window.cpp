@@ -8,6 +8,7 @@
 #include "listing/display_font.h"
 #include "settings/settings.h"
 #include "platform/dos/dos.h"
+#include "platform/memory/locked_block.h"
 #include "platform/text/sjis.h"
 #include "viewer/text_source.h"
 #include "viewer/viewer_icon.h"
@@ -27,31 +28,11 @@ constexpr int WheelLines = 3;
 
 bool isTrailByte(int c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
-// The viewer's read buffer: a moveable block of a block's size or, when
-// memory is short, less, down to the floor.
-class TReadBuffer {
-public:
-    TReadBuffer() {
-        handle_ = GlobalAlloc(GMEM_MOVEABLE, size);
-        while (!handle_ && size > ReadFloor) {
-            size = size / 2 > ReadFloor ? size / 2 : ReadFloor;
-            handle_ = GlobalAlloc(GMEM_MOVEABLE, size);
-        }
-        if (handle_) data = static_cast<char*>(GlobalLock(handle_));
-    }
-    ~TReadBuffer() {
-        if (data) GlobalUnlock(handle_);
-        if (handle_) GlobalFree(handle_);
-    }
-    TReadBuffer(const TReadBuffer&) = delete;
-    TReadBuffer& operator=(const TReadBuffer&) = delete;
-
-    char* data = nullptr;
-    std::uint32_t size = TViewerWindow::BlockSize;
-
-private:
-    HGLOBAL handle_ = nullptr;
-};
+// The viewer's read buffer: a block's size or, when memory is short, less,
+// down to the floor.
+memory::LockedBlock readBuffer() {
+    return memory::LockedBlock::Allocate(TViewerWindow::BlockSize, ReadFloor);
+}
 
 }  // namespace
 
@@ -94,7 +75,6 @@ TViewerWindow::TViewerWindow(TWindowsObject* parent, const char* path, HGLOBAL t
 }
 
 TViewerWindow::~TViewerWindow() {
-    if (file != dos::HFILE_ERROR) dos::_lclose(file);
     if (textBlock) GlobalFree(textBlock);
 }
 
@@ -109,12 +89,12 @@ void TViewerWindow::GetWindowClass(WNDCLASS& wc) {
 
 std::int32_t TViewerWindow::LoadText() {
     if (!text) return -1;
-    if (file == dos::HFILE_ERROR) {
-        file = dos::_lopen(path, dos::OF_READ);
-        if (file == dos::HFILE_ERROR) return -1;
-        TReadBuffer buffer;
-        if (!buffer.data) return -1;
-        TTextSource source(file, buffer.data, buffer.size);
+    if (!file) {
+        file.reset(dos::_lopen(path, dos::OF_READ));
+        if (!file) return -1;
+        const memory::LockedBlock buffer = readBuffer();
+        if (!buffer) return -1;
+        TTextSource source(file.get(), buffer.data(), buffer.size());
         source.DecideEncoding();
         converting = source.Converting();
     }
@@ -126,7 +106,7 @@ std::int32_t TViewerWindow::LoadText() {
 }
 
 std::uint64_t TViewerWindow::CurrentFileSize() const {
-    const long size = file == dos::HFILE_ERROR ? -1 : dos::_llseek(file, 0, 2);
+    const long size = file ? dos::_llseek(file.get(), 0, 2) : -1;
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 
@@ -140,13 +120,11 @@ std::uint64_t TViewerWindow::CurrentFileSize() const {
 // follows a carriage return drops a line feed that comes first.
 bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_t target,
                          std::int32_t targetLine) {
-    TReadBuffer buffer;
-    char* out = textBlock ? static_cast<char*>(GlobalLock(textBlock)) : nullptr;
-    if (!buffer.data || !out) {
-        if (out) GlobalUnlock(textBlock);
-        return false;
-    }
-    TTextSource source(file, buffer.data, buffer.size);
+    const memory::LockedBlock buffer = readBuffer();
+    const memory::BlockLock block(textBlock);
+    if (!buffer || !block) return false;
+    char* out = block.data();
+    TTextSource source(file.get(), buffer.data(), buffer.size());
     source.SetConverting(converting);
     fileSize = source.FileSize();
     bool afterCarriageReturn = false;
@@ -240,7 +218,6 @@ bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_
             break;
         }
     }
-    GlobalUnlock(textBlock);
     textLength = used - 1;
     if (targetLine > 0 && blockFirstLine == 0) blockFirstLine = targetLine - static_cast<std::int32_t>(targetIndex);
     lineCount = blockAtEnd && blockFirstLine > 0
@@ -254,17 +231,17 @@ bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_
 
 std::uint64_t TViewerWindow::LineStartBefore(std::uint64_t offset) {
     if (offset == 0) return 0;
-    TReadBuffer buffer;
-    if (!buffer.data) return 0;
+    const memory::LockedBlock buffer = readBuffer();
+    if (!buffer) return 0;
     const std::uint64_t floor = offset > LookBack ? offset - LookBack : 0;
     std::uint64_t end = offset;
     while (end > floor) {
-        const std::uint64_t begin = end - floor > buffer.size ? end - buffer.size : floor;
-        dos::_llseek(file, static_cast<long>(begin), 0);
-        const unsigned got = dos::_lread(file, buffer.data, static_cast<unsigned>(end - begin));
+        const std::uint64_t begin = end - floor > buffer.size() ? end - buffer.size() : floor;
+        dos::_llseek(file.get(), static_cast<long>(begin), 0);
+        const unsigned got = dos::_lread(file.get(), buffer.data(), static_cast<unsigned>(end - begin));
         if (got != end - begin) return floor;
         for (std::uint64_t i = got; i > 0; --i) {
-            const char c = buffer.data[i - 1];
+            const char c = buffer.data()[i - 1];
             if (c == '\r' || c == '\n' || c == '\0') return begin + i;
         }
         end = begin;
@@ -272,10 +249,10 @@ std::uint64_t TViewerWindow::LineStartBefore(std::uint64_t offset) {
     if (floor == 0 || !converting) return floor;
     // No line end so far back: the folding starts inside the line, on the
     // first whole character.
-    dos::_llseek(file, static_cast<long>(floor), 0);
-    const unsigned got = dos::_lread(file, buffer.data, 4);
+    dos::_llseek(file.get(), static_cast<long>(floor), 0);
+    const unsigned got = dos::_lread(file.get(), buffer.data(), 4);
     unsigned skip = 0;
-    while (skip < got && skip < 3 && (static_cast<unsigned char>(buffer.data[skip]) & 0xC0) == 0x80) ++skip;
+    while (skip < got && skip < 3 && (static_cast<unsigned char>(buffer.data()[skip]) & 0xC0) == 0x80) ++skip;
     return floor + skip;
 }
 
@@ -285,7 +262,7 @@ bool TViewerWindow::RefoldFromTop() {
 }
 
 void TViewerWindow::KeepPageInBlock() {
-    if (failed || blockAtEnd || file == dos::HFILE_ERROR) return;
+    if (failed || blockAtEnd || !file) return;
     if (topIndex + static_cast<std::uint32_t>(rows > 0 ? rows : 0) + 1 > lineStarts.size()) RefoldFromTop();
 }
 

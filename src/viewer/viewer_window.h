@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_handle.h"
 
 #include "platform/memory/global_memory.h"
 #include "platform/owl/owl.h"
@@ -53,7 +54,7 @@ public:
     std::int32_t blockFirstLine = 1;
     bool blockAtEnd = false;
     std::uint64_t fileSize = 0;
-    dos::HFILE file = dos::HFILE_ERROR;
+    dos::FileHandle file;
     bool converting = false;         // UTF-8 text shown in Shift JIS
     std::int16_t tabWidth = 4;
     std::int16_t pagerWidth = 80;

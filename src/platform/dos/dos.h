@@ -81,6 +81,10 @@ public:
 // asks for them; "." and ".." first in every directory but a root.
 int findfirst(const char* pattern, unsigned attrmask, find_t* record);
 int findnext(find_t* record);
+// Ends the record's search before its last entry: its directory is given
+// back now. A search already ended (or never begun) is left alone. DOS has
+// no such call; dos::Search makes it for its record.
+void findclose(find_t* record);
 
 // Drives are numbered 1 = A: ... 26 = Z:.
 int getdrive(unsigned* drive);

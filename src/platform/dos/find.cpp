@@ -46,6 +46,17 @@ void release(Search& s) {
     s.order.reset();
 }
 
+// The search a record names, or null when it ended or was recycled.
+Search* searchOf(const find_t* record) {
+    if (!record || std::memcmp(record->reserved, Magic, 2) != 0) return nullptr;
+    auto slotIndex = static_cast<unsigned char>(record->reserved[2]);
+    std::uint32_t id;
+    std::memcpy(&id, record->reserved + 3, sizeof id);
+    if (slotIndex >= MaxSearches) return nullptr;
+    Search& s = searches().slots[slotIndex];
+    return s.id == 0 || s.id != id ? nullptr : &s;
+}
+
 // DOS matching: a name and a pattern are both spread over 8 + 3 places, "*"
 // filling the rest of its part with "?"; "?" accepts any byte there.
 void spread(std::string_view s, char out[11], bool pattern) {
@@ -273,19 +284,19 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
 }
 
 int findnext(find_t* record) {
-    if (!record || std::memcmp(record->reserved, Magic, 2) != 0) return setError(NoMoreFiles);
-    auto slotIndex = static_cast<unsigned char>(record->reserved[2]);
-    std::uint32_t id;
-    std::memcpy(&id, record->reserved + 3, sizeof id);
-    if (slotIndex >= MaxSearches) return setError(NoMoreFiles);
-    Search& s = searches().slots[slotIndex];
-    if (s.id == 0 || s.id != id) return setError(NoMoreFiles);  // ended or recycled
-    int e = next(s, record);
+    Search* s = searchOf(record);
+    if (!s) return setError(NoMoreFiles);
+    int e = next(*s, record);
     if (e) {
-        release(s);
+        release(*s);
         return setError(e);
     }
     return Ok;
+}
+
+void findclose(find_t* record) {
+    if (Search* s = searchOf(record)) release(*s);
+    if (record) std::memset(record->reserved, 0, sizeof record->reserved);
 }
 
 }  // namespace dos

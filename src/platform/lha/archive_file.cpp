@@ -23,7 +23,7 @@ std::unique_ptr<DosFileInput> DosFileInput::open(const std::string& dosPath, int
         return nullptr;
     }
     std::unique_ptr<DosFileInput> in(new DosFileInput);
-    in->handle_ = h;
+    in->handle_.reset(h);
     long end = dos::_llseek(h, 0, SEEK_END);
     if (end < 0 || dos::_llseek(h, 0, SEEK_SET) != 0) {
         error = dos::lastError();
@@ -33,10 +33,6 @@ std::unique_ptr<DosFileInput> DosFileInput::open(const std::string& dosPath, int
     in->cache_.resize(CacheSize);
     error = 0;
     return in;
-}
-
-DosFileInput::~DosFileInput() {
-    if (handle_ >= 0) dos::_lclose(handle_);
 }
 
 std::size_t DosFileInput::read(std::uint64_t offset, void* buffer, std::size_t n) {
@@ -51,7 +47,7 @@ std::size_t DosFileInput::read(std::uint64_t offset, void* buffer, std::size_t n
             continue;
         }
         if (filePos_ != offset) {
-            if (dos::_llseek(handle_, static_cast<long>(offset), SEEK_SET) != static_cast<long>(offset)) {
+            if (dos::_llseek(handle_.get(), static_cast<long>(offset), SEEK_SET) != static_cast<long>(offset)) {
                 failed_ = true;
                 break;
             }
@@ -59,7 +55,7 @@ std::size_t DosFileInput::read(std::uint64_t offset, void* buffer, std::size_t n
         }
         // Large reads go straight to the caller; small ones fill the cache.
         if (n - done >= CacheSize) {
-            unsigned got = dos::_lread(handle_, out + done, static_cast<unsigned>(n - done));
+            unsigned got = dos::_lread(handle_.get(), out + done, static_cast<unsigned>(n - done));
             if (got == static_cast<unsigned>(-1) || got == 0) {
                 failed_ = got != 0;
                 break;
@@ -69,7 +65,7 @@ std::size_t DosFileInput::read(std::uint64_t offset, void* buffer, std::size_t n
             offset += got;
             continue;
         }
-        unsigned got = dos::_lread(handle_, cache_.data(), static_cast<unsigned>(CacheSize));
+        unsigned got = dos::_lread(handle_.get(), cache_.data(), static_cast<unsigned>(CacheSize));
         if (got == static_cast<unsigned>(-1) || got == 0) {
             failed_ = got != 0;
             break;
@@ -109,16 +105,11 @@ std::size_t HostFileInput::read(std::uint64_t offset, void* buffer, std::size_t 
     return done;
 }
 
-ArchiveOutput::~ArchiveOutput() {
-    if (handle_ >= 0) dos::_lclose(handle_);  // never committed: nothing stays
-}
-
 bool ArchiveOutput::create(const std::string& archiveDosPath) {
     // A pending file: it takes the archive's name only when committed, and
     // nothing of it stays when the command fails or the process dies.
-    handle_ = dos::_lcreatPending(archiveDosPath.c_str(), 0);
-    if (handle_ == dos::HFILE_ERROR) {
-        handle_ = -1;
+    handle_.reset(dos::_lcreatPending(archiveDosPath.c_str(), 0));
+    if (!handle_) {
         error_ = dos::lastError();
         return ok_ = false;
     }
@@ -128,11 +119,11 @@ bool ArchiveOutput::create(const std::string& archiveDosPath) {
 
 bool ArchiveOutput::flush() {
     if (!ok_ || buf_.empty()) return ok_;
-    if (dos::_llseek(handle_, static_cast<long>(bufAt_), SEEK_SET) != static_cast<long>(bufAt_)) {
+    if (dos::_llseek(handle_.get(), static_cast<long>(bufAt_), SEEK_SET) != static_cast<long>(bufAt_)) {
         error_ = dos::lastError();
         return ok_ = false;
     }
-    unsigned n = dos::_lwrite(handle_, buf_.data(), static_cast<unsigned>(buf_.size()));
+    unsigned n = dos::_lwrite(handle_.get(), buf_.data(), static_cast<unsigned>(buf_.size()));
     if (n != buf_.size()) {
         error_ = dos::lastError() ? dos::lastError() : dos::DiskFull;
         return ok_ = false;
@@ -164,8 +155,8 @@ bool ArchiveOutput::patch(std::uint64_t offset, const void* data, std::size_t n)
         return true;
     }
     if (!flush()) return false;
-    if (dos::_llseek(handle_, static_cast<long>(offset), SEEK_SET) != static_cast<long>(offset) ||
-        dos::_lwrite(handle_, p, static_cast<unsigned>(n)) != n) {
+    if (dos::_llseek(handle_.get(), static_cast<long>(offset), SEEK_SET) != static_cast<long>(offset) ||
+        dos::_lwrite(handle_.get(), p, static_cast<unsigned>(n)) != n) {
         error_ = dos::lastError() ? dos::lastError() : dos::WriteFault;
         return ok_ = false;
     }
@@ -188,14 +179,14 @@ bool ArchiveOutput::commit() {
     if (!flush()) return false;
     // A member that was packed and then stored left bytes past the end; a
     // write of nothing there ends the file.
-    if (written_ > pos_ && (dos::_llseek(handle_, static_cast<long>(pos_), SEEK_SET) != static_cast<long>(pos_) ||
-                            dos::_lwrite(handle_, "", 0) != 0)) {
+    if (written_ > pos_ && (dos::_llseek(handle_.get(), static_cast<long>(pos_), SEEK_SET) != static_cast<long>(pos_) ||
+                            dos::_lwrite(handle_.get(), "", 0) != 0)) {
         error_ = dos::WriteFault;
         return ok_ = false;
     }
-    const bool synced = ::fsync(handle_) == 0;
-    const int committed = synced ? dos::commitFile(handle_) : dos::_lclose(handle_);
-    handle_ = -1;
+    const bool synced = ::fsync(handle_.get()) == 0;
+    const dos::HFILE handle = handle_.release();
+    const int committed = synced ? dos::commitFile(handle) : dos::_lclose(handle);
     if (!synced || committed != 0) {
         error_ = synced ? dos::lastError() : dos::WriteFault;
         return ok_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/file_handle.h"
 #include "platform/lha/header.h"
 
 namespace lha {
@@ -16,7 +17,6 @@ class DosFileInput : public ByteInput {
 public:
     // Null when the file cannot be opened; `error` gets the DOS error.
     static std::unique_ptr<DosFileInput> open(const std::string& dosPath, int& error);
-    ~DosFileInput() override;
 
     std::uint64_t size() const override { return size_; }
     std::size_t read(std::uint64_t offset, void* buffer, std::size_t n) override;
@@ -24,7 +24,7 @@ public:
 
 private:
     DosFileInput() = default;
-    int handle_ = -1;
+    dos::FileHandle handle_;
     std::uint64_t size_ = 0;
     std::uint64_t filePos_ = 0;
     std::vector<std::uint8_t> cache_;
@@ -53,7 +53,6 @@ private:
 // stays as it was.
 class ArchiveOutput {
 public:
-    ~ArchiveOutput();
     // `archiveDosPath` names the archive (which may not exist yet).
     bool create(const std::string& archiveDosPath);
 
@@ -70,7 +69,7 @@ public:
 
 private:
     bool flush();
-    int handle_ = -1;
+    dos::FileHandle handle_;  // closed without a commit, nothing of it stays
     std::vector<std::uint8_t> buf_;
     std::uint64_t bufAt_ = 0;  // file offset of buf_[0]
     std::uint64_t pos_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/dos/dos.h"
+#include "platform/dos/search.h"
 #include "platform/text/sjis.h"
 #include "support/temp_drives.h"
 
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -267,3 +270,50 @@ TEST_F(Find, AbandonedSearchesAreRecycled) {
 }
 
 }  // namespace
+
+namespace {
+
+int openDescriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+}  // namespace
+
+// A search left before its end (a walk stopped half way) gives its directory
+// back when its owner goes, moves with its owner, and never ends a search
+// that took its place.
+TEST_F(Find, ASearchEndsWithItsOwnerAndNeverEndsAnother) {
+    for (const char* d : {"X", "Y", "Z"}) {
+        makeFile('D', std::string(d) + "/a");
+        makeFile('D', std::string(d) + "/b");
+    }
+    const int before = openDescriptors();
+    for (int i = 0; i < 10; ++i) {
+        for (const char* d : {"D:\\X\\*.*", "D:\\Y\\*.*", "D:\\Z\\*.*"}) {
+            dos::Search left;
+            ASSERT_EQ(0, left.first(d, 0));
+        }
+    }
+    EXPECT_EQ(openDescriptors(), before);
+
+    dos::Search moved;
+    std::string firstName;
+    {
+        dos::Search first;
+        ASSERT_EQ(0, first.first("D:\\X\\*.*", 0));
+        firstName = first.record().name;
+        moved = std::move(first);
+    }
+    ASSERT_EQ(0, moved.next());
+    EXPECT_NE(std::string(moved.record().name), firstName);
+
+    dos::find_t ended;
+    ASSERT_EQ(0, dos::findfirst("D:\\Y\\*.*", 0, &ended));
+    while (dos::findnext(&ended) == 0) {
+    }
+    dos::Search live;  // may take the slot the ended search had
+    ASSERT_EQ(0, live.first("D:\\Z\\*.*", 0));
+    dos::findclose(&ended);
+    EXPECT_EQ(0, live.next());
+}
