@@ -7,6 +7,7 @@
 #include "fileops/file_exist_dialog.h"
 #include "dialogs/line_input_dialog.h"
 #include "fileops/file_command.h"
+#include "platform/dos/file_handle.h"
 #include "platform/text/sjis.h"
 #include "tree/ask_directory.h"
 
@@ -32,17 +33,98 @@ bool newer(std::uint16_t srcDate, std::uint16_t srcTime, std::uint16_t dstDate, 
     return srcDate > dstDate || (srcDate == dstDate && srcTime > dstTime);
 }
 
-bool dateTimeOf(const char* path, std::uint16_t& date, std::uint16_t& time) {
-    dos::HFILE f = dos::_lopen(path, dos::OF_READ);
-    if (f == dos::HFILE_ERROR) return false;
-    const bool ok = dos::getftime(f, &date, &time) == 0;
-    dos::_lclose(f);
-    return ok;
-}
-
 bool isDirectory(const char* path) {
     unsigned attr = 0;
     return dos::getfileattr(path, &attr) == dos::Ok && (attr & dos::Directory);
+}
+
+// The three ways a file goes: each asks its own File Exist dialog and new
+// name, and takes the answer N its own way.
+enum class Way { Copy, MoveAcross, MoveWithin };
+
+// What becomes of a file once its target is settled.
+enum class Placement {
+    Free,     // the target does not exist: the file goes there
+    Replace,  // the target exists and gives way to the file
+    Skip,     // the file stays as it is, and the walk goes on
+    Stop,     // the walk of this selected name ends (the user's answer)
+    Fail,     // the walk ends on a failure
+};
+
+// The hook's result for a file that is not placed.
+std::int16_t resultOf(Placement p) {
+    return p == Placement::Stop ? TDirWalker::Stopped : p == Placement::Fail ? TDirWalker::Failed : TDirWalker::GoOn;
+}
+
+// A file or directory that cannot go where it should (its path would not
+// fit, a directory holds the name) is left with a note, and the walk goes on:
+// the command's closing message names it, and nothing of it is lost.
+Placement leave(TFileWindowWalker& w, const char* source) {
+    w.NoteLeft(source, "");
+    return Placement::Skip;
+}
+
+// The File Exist question for this way; false when it was closed unanswered.
+bool askFileExist(TFileWindowWalker& w, Way way) {
+    TFileExistDialog* ask = new TFileExistDialog(&WindowOf(w), w, way == Way::Copy ? "DIALOG_6" : "DIALOG_9");
+    return TApplication::Instance()->ExecDialog(ask) == IDOK;
+}
+
+// The new name typed over `name`; false when the line input was cancelled.
+bool askNewName(TFileWindowWalker& w, Way way, char* name) {
+    const bool within = way == Way::MoveWithin;
+    return RunLineInput(&WindowOf(w), within ? "File Move" : "File Copy", NewNamePrompt().c_str(), name,
+                        dos::PathBufferSize, within ? 2 : 0) == IDOK;
+}
+
+// Where the file `source` goes, in `target`, when the target exists: asked
+// with the File Exist dialog while confirm is 1, else the answer given with
+// Shift; U compares the dates, C asks a new name and checks it again.
+Placement placeFile(TFileWindowWalker& w, Way way, const char* source, char* target) {
+    // The text a new name is typed over: the source the first time, then
+    // what was typed last.
+    char name[dos::PathBufferSize];
+    std::strcpy(name, source);
+    bool fits = TDirWalker::Join(target, w.destination, source, TargetSize);
+    for (;;) {
+        if (!fits) return leave(w, source);  // never cut: a cut path names another file
+        if (dos::access(target, 0) != 0) return Placement::Free;
+        // A directory of the target's name cannot be replaced by a file.
+        if (isDirectory(target)) return leave(w, source);
+        if (w.confirm == 1 && !askFileExist(w, way)) return Placement::Stop;
+        if (KeyDown(VK_SHIFT)) w.confirm = 0;
+        switch (w.choice) {
+        case TFileExistDialog::Update: {
+            std::uint16_t sd = 0, st = 0, td = 0, tt = 0;
+            if (!dos::fileDateTime(source, sd, st) || !dos::fileDateTime(target, td, tt)) return Placement::Fail;
+            if (!newer(sd, st, td, tt)) return Placement::Skip;
+        }
+            [[fallthrough]];
+        case TFileExistDialog::Overwrite:
+            // The target is the source itself (its own directory, or the
+            // same file under another name): replacing it would lose it.
+            return dos::isWithin(target, source) ? Placement::Skip : Placement::Replace;
+        case TFileExistDialog::NewName:
+            if (!askNewName(w, way, name)) return Placement::Skip;
+            fits = TDirWalker::Join(target, w.destination, name, TargetSize);
+            continue;
+        default:
+            // N: a copy answered with Shift, and a move to another drive,
+            // stop the walk of this selected name; else the file stays.
+            if (way == Way::MoveAcross) return Placement::Stop;
+            if (way == Way::Copy && w.choice == TFileExistDialog::Skip && w.confirm == 0) return Placement::Stop;
+            return Placement::Skip;
+        }
+    }
+}
+
+// A directory's copy at the destination, made before its contents: made, or
+// there already (DOS answers access denied), the walk goes on.
+std::int16_t makeTargetDirectory(TFileWindowWalker& w, const char* source) {
+    char target[dos::PathBufferSize];
+    if (!TDirWalker::Join(target, w.destination, source, TargetSize)) return resultOf(leave(w, source));
+    const int e = dos::mkdir(target);
+    return e == dos::Ok || e == dos::AccessDenied ? TDirWalker::GoOn : TDirWalker::Failed;
 }
 
 // A directory entry of a move: made before its contents (phase 2), the
@@ -51,18 +133,75 @@ bool isDirectory(const char* path) {
 // what the link points to, outside the selection: on the same drive the link
 // itself is renamed; on another, the link goes and an empty directory of its
 // name is made.
-std::int16_t moveDirectory(TFileWindowWalker& w, const char* target) {
-    if (w.phase == 1) {
-        const char* emptied = w.path[0] ? w.path : w.FullPath();
-        if (dos::access(emptied, 0) != 0) return 0;  // a link renamed whole
-        return dos::rmdir(emptied) == dos::Ok ? 0 : 1;
+std::int16_t moveDirectory(TFileWindowWalker& w) {
+    if (w.phase == 2) return makeTargetDirectory(w, w.FullPath());
+    const char* emptied = w.path[0] ? w.path : w.FullPath();
+    // One whose copy could not be made was left whole, with its contents.
+    char target[dos::PathBufferSize];
+    if (!TDirWalker::Join(target, w.destination, emptied, TargetSize)) return TDirWalker::GoOn;
+    if (dos::access(emptied, 0) != 0) return TDirWalker::GoOn;  // a link renamed whole
+    return dos::rmdir(emptied) == dos::Ok ? TDirWalker::GoOn : TDirWalker::Failed;
+}
+
+// Copies the bytes of `from` (`size` of them) into `to`; a large file shows
+// how far it is in the caption and can be stopped on the way. Stopped by
+// Escape, Failed on a failed read or write.
+std::int16_t copyBytes(TFileWindowWalker& w, dos::HFILE from, dos::HFILE to, const char* source, long size,
+                       long& written) {
+    char* const buffer = w.copyBuffer.data();
+    const std::uint32_t bufferSize = w.copyBuffer.size();
+    int shownPercent = -1;
+    for (unsigned reads = 1;; ++reads) {
+        const unsigned got = dos::_lread(from, buffer, bufferSize);
+        // A failed read is no byte count: the copy fails, the source stays.
+        if (got == static_cast<unsigned>(-1) || got > bufferSize) return TDirWalker::Failed;
+        if (got == 0) return TDirWalker::GoOn;
+        if (dos::_lwrite(to, buffer, got) != got) return TDirWalker::Failed;
+        written += static_cast<long>(got);
+        if (reads % ProgressReads != 0) continue;
+        if (KeyDown(VK_ESCAPE)) return TDirWalker::Stopped;
+        const int percent = size > 0 ? static_cast<int>(written * 100.0 / static_cast<double>(size)) : 100;
+        if (percent != shownPercent) {
+            char caption[dos::PathBufferSize + 16];
+            std::snprintf(caption, sizeof caption, "%s %d%%", source, percent < 100 ? percent : 99);
+            w.window.ShowCaption(caption);
+            shownPercent = percent;
+        }
     }
-    if (!target) {
-        w.NoteLeft(w.FullPath(), "");
-        return 1;
-    }
-    const int e = dos::mkdir(target);
-    return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
+}
+
+// The open source written to target. The copy is created with the
+// attributes its directory search found (a read-only one stays writable
+// through its handle), which saves setting them by name afterwards. It is
+// written as a pending file that takes the target's name only when whole,
+// so that a failure, Escape or a killed program never leaves part of a file
+// there and a target being replaced stays until its replacement is complete.
+std::int16_t writeCopy(TFileWindowWalker& w, dos::FileHandle& from, const char* source, const char* target,
+                       bool replacing, bool* copied) {
+    const unsigned attr = w.entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
+    dos::FileHandle to(
+        dos::_lcreatPending(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System))));
+    if (!to) return TDirWalker::GoOn;  // a target that cannot be made: the file is skipped
+    const long size = dos::_llseek(from.get(), 0, 2);
+    if (size < 0 || dos::_llseek(from.get(), 0, 0) != 0) return TDirWalker::Failed;
+    long written = 0;
+    if (const std::int16_t r = copyBytes(w, from.get(), to.get(), source, size, written)) return r;
+    std::uint16_t date = 0, time = 0;
+    dos::getftime(from.get(), &date, &time);
+    dos::setftime(to.get(), date, time);
+    // Every write was whole, so the copy holds what was read; a source that
+    // changed size meanwhile (a file still being written) is no whole copy.
+    const long sourceSize = dos::_llseek(from.get(), 0, 2);
+    if (sourceSize < 0 || sourceSize != written) return TDirWalker::Failed;
+    from.reset();
+    // The attributes of a target being replaced are cleared only once its
+    // replacement is whole.
+    if (replacing) dos::setfileattr(target, dos::Archive);
+    if (dos::commitFile(to.release()) != dos::Ok) return TDirWalker::Failed;
+    // Creation always adds archive: a source without it is matched by name.
+    if (!(attr & dos::Archive)) dos::setfileattr(target, attr);
+    if (copied) *copied = true;
+    return TDirWalker::GoOn;
 }
 
 void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::CopyMode mode) {
@@ -136,24 +275,11 @@ void MoveCommand(TFileWindow& window) {
 // ---- the copy buffer --------------------------------------------------------
 
 void* TFileWindowWalker::AllocCopyBuffer(std::uint32_t size) {
-    for (;;) {
-        bufferHandle = GlobalAlloc(GMEM_MOVEABLE, size);
-        if (bufferHandle) break;
-        if (size <= CopyBufferFloor) return nullptr;
-        size = size / 2 > CopyBufferFloor ? size / 2 : CopyBufferFloor;
-    }
-    bufferSize = size;
-    buffer = GlobalLock(bufferHandle);
-    return buffer;
+    copyBuffer = memory::LockedBlock::Allocate(size, CopyBufferFloor);
+    return copyBuffer.data();
 }
 
-void TFileWindowWalker::FreeCopyBuffer() {
-    if (!bufferHandle) return;
-    GlobalUnlock(bufferHandle);
-    GlobalFree(bufferHandle);
-    bufferHandle = nullptr;
-    buffer = nullptr;
-}
+void TFileWindowWalker::FreeCopyBuffer() { copyBuffer.reset(); }
 
 // ---- hooks ------------------------------------------------------------------
 
@@ -161,212 +287,58 @@ std::int16_t TFileWindowWalker::CopyEntry() { return CopyEntry(CopyFiles, nullpt
 
 std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     if (copied) *copied = false;
-    if (KeyDown(VK_ESCAPE)) return -1;
+    if (KeyDown(VK_ESCAPE)) return Stopped;
     char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
-    char target[dos::PathBufferSize];
-    // A target that would not fit is never cut: the entry fails.
-    bool fits = Join(target, destination, source, TargetSize);
-    if (entry.attrib & dos::Directory) {
-        if (!fits) {
-            NoteLeft(source, "");
-            return 1;
-        }
-        const int e = dos::mkdir(target);
-        return e == dos::Ok || e == dos::AccessDenied ? 0 : 1;
-    }
+    if (entry.attrib & dos::Directory) return makeTargetDirectory(*this, source);
     ShowEntry(source);
-    const dos::HFILE from = dos::_lopen(source, dos::OF_READ);
-    if (from == dos::HFILE_ERROR) {
+    dos::FileHandle from(dos::_lopen(source, dos::OF_READ));
+    if (!from) {
         MessageBox(GetFocus(), source, "Debug Box", MB_OK);
-        return 1;
+        return Failed;
     }
-    // The text a new name is typed over: the source the first time, then
-    // what was typed last.
-    char name[dos::PathBufferSize];
-    std::strcpy(name, source);
-    bool replacing = false;
-    for (;;) {
-        if (!fits) {
-            NoteLeft(source, "");
-            dos::_lclose(from);
-            return 0;
-        }
-        if (dos::access(target, 0) != 0) break;
-        // A directory of the target's name cannot be replaced by a file.
-        if (isDirectory(target)) {
-            dos::_lclose(from);
-            return 0;
-        }
-        if (confirm == 1) {
-            TFileExistDialog* ask =
-                new TFileExistDialog(&WindowOf(*this), *this, mode == MoveFiles ? "DIALOG_9" : "DIALOG_6");
-            if (TApplication::Instance()->ExecDialog(ask) != IDOK) {
-                dos::_lclose(from);
-                return -1;
-            }
-        }
-        if (KeyDown(VK_SHIFT)) confirm = 0;
-        if (choice == TFileExistDialog::Update || choice == TFileExistDialog::Overwrite) {
-            if (choice == TFileExistDialog::Update) {
-                std::uint16_t sd = 0, st = 0, td = 0, tt = 0;
-                dos::getftime(from, &sd, &st);
-                if (!dateTimeOf(target, td, tt)) {
-                    dos::_lclose(from);
-                    return 1;
-                }
-                if (!newer(sd, st, td, tt)) {
-                    dos::_lclose(from);
-                    return 0;
-                }
-            }
-            // The target is the source itself (its own directory, or the
-            // same file under another name): creating it would empty it.
-            if (dos::isWithin(target, source)) {
-                dos::_lclose(from);
-                return 0;
-            }
-            // Its attributes are cleared only once the new copy is whole.
-            replacing = true;
-            break;
-        }
-        if (choice == TFileExistDialog::NewName) {
-            if (RunLineInput(&WindowOf(*this), "File Copy", NewNamePrompt().c_str(), name, dos::PathBufferSize, 0) != IDOK) {
-                dos::_lclose(from);
-                return 0;
-            }
-            fits = Join(target, destination, name, TargetSize);
-            continue;
-        }
-        dos::_lclose(from);
-        if (mode == MoveFiles) return -1;
-        return choice == TFileExistDialog::Skip && confirm == 0 ? -1 : 0;
-    }
-
-    // The source's attributes are those its directory search found. The
-    // copy is created with them (a read-only one stays writable through its
-    // handle), which saves setting them by name afterwards. It is written as
-    // a pending file that takes the target's name only when whole, so that a
-    // failure, Escape or a killed program never leaves part of a file there
-    // and a target being replaced stays until its replacement is complete.
-    const unsigned attr = entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
-    const dos::HFILE to =
-        dos::_lcreatPending(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System)));
-    if (to == dos::HFILE_ERROR) {
-        dos::_lclose(from);
-        return 0;
-    }
-    auto giveUp = [&](std::int16_t result) {
-        dos::_lclose(from);
-        dos::_lclose(to);
-        return result;
-    };
-    const long size = dos::_llseek(from, 0, 2);
-    if (size < 0 || dos::_llseek(from, 0, 0) != 0) return giveUp(1);
-    long written = 0;
-    int shownPercent = -1;
-    for (unsigned reads = 1;; ++reads) {
-        const unsigned got = dos::_lread(from, buffer, bufferSize);
-        // A failed read is no byte count: the copy fails, the source stays.
-        if (got == static_cast<unsigned>(-1) || got > bufferSize) return giveUp(1);
-        if (got == 0) break;
-        if (dos::_lwrite(to, buffer, got) != got) return giveUp(1);
-        written += static_cast<long>(got);
-        // A large file shows how far it is and can be stopped on the way.
-        if (reads % ProgressReads == 0) {
-            if (KeyDown(VK_ESCAPE)) return giveUp(-1);
-            const int percent = size > 0 ? static_cast<int>(written * 100.0 / static_cast<double>(size)) : 100;
-            if (percent != shownPercent) {
-                char caption[dos::PathBufferSize + 16];
-                std::snprintf(caption, sizeof caption, "%s %d%%", source, percent < 100 ? percent : 99);
-                window.ShowCaption(caption);
-                shownPercent = percent;
-            }
-        }
-    }
-    std::uint16_t date = 0, time = 0;
-    dos::getftime(from, &date, &time);
-    dos::setftime(to, date, time);
-    // Every write was whole, so the copy holds what was read; a source that
-    // changed size meanwhile (a file still being written) is no whole copy.
-    const long sourceSize = dos::_llseek(from, 0, 2);
-    if (sourceSize < 0 || sourceSize != written) return giveUp(1);
-    dos::_lclose(from);
-    if (replacing) dos::setfileattr(target, dos::Archive);
-    if (dos::commitFile(to) != dos::Ok) return 1;
-    // Creation always adds archive: a source without it is matched by name.
-    if (!(attr & dos::Archive)) dos::setfileattr(target, attr);
-    if (copied) *copied = true;
-    return 0;
+    char target[dos::PathBufferSize];
+    const Placement p = placeFile(*this, mode == MoveFiles ? Way::MoveAcross : Way::Copy, source, target);
+    if (p != Placement::Free && p != Placement::Replace) return resultOf(p);
+    return writeCopy(*this, from, source, target, p == Placement::Replace, copied);
 }
 
 std::int16_t TFileWindowWalker::MoveByCopy() {
+    if (KeyDown(VK_ESCAPE)) return Stopped;
     char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
-    char target[dos::PathBufferSize];
-    const bool fits = Join(target, destination, source, TargetSize);
-    if (KeyDown(VK_ESCAPE)) return -1;
     ShowEntry(source);
     if (entry.attrib & dos::Directory) {
         // Inside a linked directory everything is the link's target: its
         // directories are made at the destination but never removed. The
         // link itself goes after its contents (rmdir removes a link).
-        if (belowLink && phase == 1) return 0;
-        return moveDirectory(*this, fits ? target : nullptr);
+        if (belowLink && phase == 1) return GoOn;
+        return moveDirectory(*this);
     }
     bool copied = false;
-    const std::int16_t r = CopyEntry(MoveFiles, &copied);
-    if (r != 0) return -1;
+    if (CopyEntry(MoveFiles, &copied) != GoOn) return Stopped;
     // Only a copy written whole with the source's size lets the source go,
     // and never a file of a link's target.
     if (copied && !belowLink) {
         dos::setfileattr(source, dos::Archive);
         dos::unlink(source);
     }
-    return 0;
+    return GoOn;
 }
 
 std::int16_t TFileWindowWalker::MoveByRename() {
     // Renaming would take the files out of the link's target.
     if (belowLink) return MoveByCopy();
-    if (KeyDown(VK_ESCAPE)) return -1;
+    if (KeyDown(VK_ESCAPE)) return Stopped;
     char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
     ShowEntry(source);
+    if (entry.attrib & dos::Directory) return moveDirectory(*this);
     char target[dos::PathBufferSize];
-    bool fits = Join(target, destination, source, TargetSize);
-    if (entry.attrib & dos::Directory) return moveDirectory(*this, fits ? target : nullptr);
-    char name[dos::PathBufferSize];
-    std::strcpy(name, source);
-    for (;;) {
-        if (!fits) {
-            NoteLeft(source, "");
-            return 1;
-        }
-        if (dos::access(target, 0) != 0) return dos::rename(source, target) == dos::Ok ? 0 : 1;
-        if (confirm == 1) {
-            TFileExistDialog* ask = new TFileExistDialog(&WindowOf(*this), *this, "DIALOG_9");
-            if (TApplication::Instance()->ExecDialog(ask) != IDOK) return -1;
-        }
-        if (KeyDown(VK_SHIFT)) confirm = 0;
-        if (choice == TFileExistDialog::Update || choice == TFileExistDialog::Overwrite) {
-            if (choice == TFileExistDialog::Update) {
-                std::uint16_t sd = 0, st = 0, td = 0, tt = 0;
-                if (!dateTimeOf(source, sd, st) || !dateTimeOf(target, td, tt)) return 1;
-                if (!newer(sd, st, td, tt)) return 0;
-            }
-            // Deleting a target that is the source itself would lose the file.
-            if (dos::isWithin(target, source)) return 0;
-            // The target's attributes stay: a read-only target is not
-            // deleted, and the rename then fails.
-            dos::unlink(target);
-            return dos::rename(source, target) == dos::Ok ? 0 : 1;
-        }
-        if (choice == TFileExistDialog::NewName) {
-            if (RunLineInput(&WindowOf(*this), "File Move", NewNamePrompt().c_str(), name, dos::PathBufferSize, 2) != IDOK) return 0;
-            fits = Join(target, destination, name, TargetSize);
-            continue;
-        }
-        return 0;
-    }
+    const Placement p = placeFile(*this, Way::MoveWithin, source, target);
+    if (p != Placement::Free && p != Placement::Replace) return resultOf(p);
+    // The target's attributes stay: a read-only target is not deleted, and
+    // the rename then fails.
+    if (p == Placement::Replace) dos::unlink(target);
+    return dos::rename(source, target) == dos::Ok ? GoOn : Failed;
 }

@@ -6,7 +6,7 @@
 #include "listing/dir_walker.h"
 #include "listing/path_helpers.h"
 #include "listing/walker_window.h"
-#include "platform/memory/global_memory.h"
+#include "platform/memory/locked_block.h"
 
 class TFileWindowWalker : public TDirWalker {
 public:
@@ -46,11 +46,9 @@ public:
     // 32 bits, not 16: a directory may hold more than 32767 entries, and the
     // index must neither wrap nor go negative.
     std::int32_t counter = 0;
-    std::uint32_t bufferSize = 0;
     std::int16_t confirm = 1;
     char destination[JoinedPathSize] = {};
-    void* buffer = nullptr;
-    HGLOBAL bufferHandle = nullptr;
+    memory::LockedBlock copyBuffer;
     std::uint16_t choice = 0;  // last File Exist answer: 0 none, 101..104
 
 private:

@@ -2,6 +2,7 @@
 // cannot be read, a path that would pass 80 characters) are never passed over
 // in silence: Copy, Move and Delete each end with one message that counts
 // them and names the first, and do the rest of their work all the same.
+#include <filesystem>
 #include <string>
 
 #include "fileops_fixture.h"
@@ -99,4 +100,79 @@ TEST_F(LeftEntries, EnterOnADirectoryTooDeepToEnterSaysWhy) {
     ASSERT_EQ(script.Log().size(), 1u);
     EXPECT_EQ(script.Log()[0].text, sjis::fromUtf8("パスが 80 文字を超えるため入れません"));
     EXPECT_EQ(std::string(window->curDir), dosDir);
+}
+
+// A file or directory of a copy or move that cannot go where it should (its
+// target would pass 80 characters, or a directory holds the file's name) is
+// named when the command ends, stays whole where it was, and the rest of its
+// selected directory is copied or moved all the same, in every way a file
+// goes: copied, moved to another drive, renamed on the same drive.
+TEST_F(LeftEntries, AnEntryThatCannotBePlacedIsNamedAndTheRestGoesOn) {
+    enum Kind { LongFile, LongDirectory, DirectoryInTheWay };
+    struct Way {
+        int key;
+        char drive;  // of the destination
+        const char* title;
+    };
+    const Way ways[] = {{'C', 'E', "Copy File"}, {'M', 'E', "Move File"}, {'M', 'D', "Move File"}};
+    const char* const shortFiles[] = {"S1.TXT", "S2.TXT", "S3.TXT", "S4.TXT", "S5.TXT", "S6.TXT"};
+    int n = 0;
+    for (Kind kind : {LongFile, LongDirectory, DirectoryInTheWay}) {
+        for (const Way& way : ways) {
+            const std::string w = "W" + std::to_string(n++);
+            // A destination of 68 characters: SEL\S1.TXT fits below it,
+            // SEL\LONGNAME.TXT and SEL\LONGDIRN do not.
+            std::string dest = w + "/DST";
+            while (dest.size() < 65) dest += "/ABCDEFGH";
+            dest.resize(65);
+            makeDir(way.drive, dest);
+            std::string destDos = std::string(1, way.drive) + ":\\" + dest;
+            for (char& c : destDos)
+                if (c == '/') c = '\\';
+            ASSERT_EQ(destDos.size(), 68u);
+            std::string left;
+            int count = 1;
+            if (kind == LongFile) {
+                left = "SEL/LONGNAME.TXT";
+                makeFile('D', w + "/" + left, "long");
+            } else if (kind == LongDirectory) {
+                left = "SEL/LONGDIRN";
+                makeFile('D', w + "/" + left + "/F.TXT", "f");
+                count = 2;  // the directory and the file in it
+            } else {
+                left = "SEL/C.TXT";
+                makeFile('D', w + "/" + left, "c");
+                makeDir(way.drive, dest + "/SEL/C.TXT");
+            }
+            for (const char* f : shortFiles) makeFile('D', w + "/SEL/" + f, f);
+            Open(("D:\\" + w).c_str());
+            Mark({"SEL"});
+            owltest::Script script;
+            script.Dialog([&](owltest::DialogDriver& d) {
+                d.SetText(ID_INPUT, destDos.c_str());
+                d.Click(IDOK);
+            });
+            script.MessageBox(IDOK);
+            Press(way.key);
+            const std::string what = w + " " + way.title + " to " + way.drive + ":";
+            EXPECT_TRUE(script.Errors().empty()) << what;
+            ASSERT_FALSE(script.Log().empty()) << what;
+            std::string leftDos = left;
+            for (char& c : leftDos)
+                if (c == '/') c = '\\';
+            EXPECT_EQ(script.Log().back().text, leftText(count, leftDos)) << what;
+            for (const char* f : shortFiles) {
+                EXPECT_EQ(readFile(path(way.drive, dest + "/SEL/" + f)), f) << what << " " << f;
+                EXPECT_EQ(exists(path('D', w + "/SEL/" + f)), way.key == 'C') << what << " " << f;
+            }
+            if (kind == LongDirectory) {
+                EXPECT_EQ(readFile(path('D', w + "/" + left + "/F.TXT")), "f") << what;
+            } else {
+                EXPECT_FALSE(readFile(path('D', w + "/" + left)).empty()) << what;
+            }
+            if (kind == DirectoryInTheWay) {
+                EXPECT_TRUE(std::filesystem::is_directory(path(way.drive, dest + "/SEL/C.TXT"))) << what;
+            }
+        }
+    }
 }
