@@ -22,6 +22,9 @@ struct AttrState {
     // Where the file system refuses extended attributes, bits set during
     // the run are kept here (by device and inode).
     std::map<std::pair<dev_t, ino_t>, unsigned> overlay;
+    // Devices whose file system cannot hold extended attributes at all: no
+    // entry there carries stored bits, and none is asked for them again.
+    std::vector<dev_t> without;
 };
 
 AttrState& attrState() {
@@ -48,12 +51,40 @@ int overlayBits(const struct stat& st) {
     return it == s.overlay.end() ? -1 : static_cast<int>(it->second);
 }
 
+bool holdsNone(dev_t dev) {
+    for (dev_t d : attrState().without)
+        if (d == dev) return true;
+    return false;
+}
+
+// A call on an extended attribute failed: a file system without them marks
+// its device. The test fault stands for such a file system.
+void noteFailure(dev_t dev) {
+    if (errno == EOPNOTSUPP && !holdsNone(dev)) attrState().without.push_back(dev);
+}
+
+bool refused() {
+    if (!faultState().refuseXattrs) return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
+// The stored bits `read` (a host call filling a buffer) finds for the entry
+// of status `st`, or -1 when there are none.
+template <class Read>
+int readStored(const struct stat& st, Read read) {
+    int o = overlayBits(st);
+    if (o >= 0 || holdsNone(st.st_dev)) return o;
+    char buf[32];
+    const ssize_t n = refused() ? -1 : read(buf, sizeof buf);
+    if (n < 0) noteFailure(st.st_dev);
+    return parseStored(buf, n);
+}
+
+
 // The stored hidden/system/archive bits, or -1 when there are none.
 int storedBits(const char* hostPath, const struct stat& st) {
-    int o = overlayBits(st);
-    if (o >= 0 || faultState().refuseXattrs) return o;
-    char buf[32];
-    return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
+    return readStored(st, [&](char* buf, std::size_t size) { return ::getxattr(hostPath, XattrName, buf, size); });
 }
 
 #ifndef SYS_getxattrat
@@ -71,19 +102,18 @@ struct XattrArgs {
 // Reading the stored bits relative to the open directory saves the kernel
 // a walk of the whole path for every entry of a listing.
 int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct stat& st) {
-    int o = overlayBits(st);
-    if (o >= 0 || faultState().refuseXattrs) return o;
-    char buf[32];
+    return readStored(st, [&](char* buf, std::size_t size) -> ssize_t {
 #ifdef SYS_getxattrat
-    static bool haveAt = true;
-    if (haveAt) {
-        XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), sizeof buf, 0};
-        long n = ::syscall(SYS_getxattrat, dirfd, leaf, 0, XattrName, &args, sizeof args);
-        if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG)) return parseStored(buf, n);
-        haveAt = false;
-    }
+        static bool haveAt = true;
+        if (haveAt) {
+            XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), static_cast<std::uint32_t>(size), 0};
+            long n = ::syscall(SYS_getxattrat, dirfd, leaf, 0, XattrName, &args, sizeof args);
+            if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG)) return n;
+            haveAt = false;
+        }
 #endif
-    return parseStored(buf, ::getxattr(hostPath, XattrName, buf, sizeof buf));
+        return ::getxattr(hostPath, XattrName, buf, size);
+    });
 }
 
 // `st` is the followed status. A link's read-only bit is stored like its
@@ -120,10 +150,7 @@ std::string_view leafName(const std::string& hostPath) {
 // A link's stored bits: Linux keeps no user extended attributes on a link
 // (the call is refused), so they normally last for the run only.
 int linkBits(const std::string& hostPath, const struct stat& link) {
-    int o = overlayBits(link);
-    if (o >= 0 || faultState().refuseXattrs) return o;
-    char buf[32];
-    return parseStored(buf, ::lgetxattr(hostPath.c_str(), XattrName, buf, sizeof buf));
+    return readStored(link, [&](char* buf, std::size_t size) { return ::lgetxattr(hostPath.c_str(), XattrName, buf, size); });
 }
 
 }  // namespace
@@ -157,7 +184,10 @@ unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostP
 void resetAttributes() {
     attrState().overlay.clear();
     faultState().refuseXattrs = false;
+    attrState().without.clear();
 }
+
+void forgetMissingXattrs() { attrState().without.clear(); }
 
 }  // namespace dos::detail
 
@@ -299,7 +329,8 @@ int setfileattr(const char* path, unsigned attr) {
     AttrState& s = attrState();
     auto key = link ? std::make_pair(r.st.st_dev, r.st.st_ino) : std::make_pair(st.st_dev, st.st_ino);
     int rc = -1;
-    if (!faultState().refuseXattrs) {
+    const dev_t device = link ? r.st.st_dev : st.st_dev;
+    if (!holdsNone(device) && !refused()) {
         const char* p = r.hostPath.c_str();
         if (bits == fallback) {
             rc = link ? ::lremovexattr(p, XattrName) : ::removexattr(p, XattrName);
@@ -310,6 +341,7 @@ int setfileattr(const char* path, unsigned attr) {
             const auto len = static_cast<std::size_t>(n);
             rc = link ? ::lsetxattr(p, XattrName, buf, len, 0) : ::setxattr(p, XattrName, buf, len, 0);
         }
+        if (rc != 0) noteFailure(device);
     }
     if (rc == 0) {
         s.overlay.erase(key);

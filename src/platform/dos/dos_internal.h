@@ -153,10 +153,10 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = null
 // command's own changes keep it. Read through the descriptor when there is
 // none yet, or, with `listing`, when it cannot prove itself complete.
 std::shared_ptr<DirTable> heldTable(const DirHandle& dir, const struct stat& st, bool listing);
-// After the layer changed the directory itself (its table already updated),
-// takes the directory's new stamp so that lookups need no rescan; through
-// dirfd when it is an open descriptor of the directory.
-void absorbChange(DirTable& t, const std::string& hostDir, int dirfd = -1);
+// After the layer changed the directory of r's last component itself (its
+// table already updated), takes the directory's new stamp so that lookups
+// need no rescan.
+void absorbChange(const Resolved& r);
 // Someone else changed the directory: its table is read again at its next use.
 void noteChangeOf(const std::string& hostDir);
 
@@ -364,6 +364,8 @@ void resetSearches();
 void resetHandles();
 void resetTunnel();
 void resetAttributes();
+// Devices found without extended attributes are asked again.
+void forgetMissingXattrs();
 
 std::uint64_t hashBytes(std::string_view s, std::uint64_t seed = 0);
 

@@ -39,7 +39,7 @@ bool isCurrentDirectory(const Resolved& r) {
 void forget(const Resolved& r, bool absorb) {
     if (!r.table || r.index < 0) return;
     r.table->entries[r.index].flags &= static_cast<std::uint8_t>(~Present);
-    if (absorb) absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
+    if (absorb) absorbChange(r);
 }
 
 }  // namespace

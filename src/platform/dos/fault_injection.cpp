@@ -18,7 +18,11 @@ void onWritesAfter(long long bytes, std::function<void()> action) {
     detail::faultState().action = std::move(action);
 }
 
-void refuseExtendedAttributes(bool refuse) { detail::faultState().refuseXattrs = refuse; }
+void refuseExtendedAttributes(bool refuse) {
+    detail::faultState().refuseXattrs = refuse;
+    // The file systems the fault stood for hold them again.
+    if (!refuse) detail::forgetMissingXattrs();
+}
 
 void clear() {
     detail::faultState().rules.clear();

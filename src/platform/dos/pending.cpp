@@ -69,7 +69,7 @@ void noteCommitted(PendingFile& p) {
     Resolved& r = p.target;
     const bool sameDirectory = p.hostDir == r.hostDir;
     if (r.table && sameDirectory) {
-        if (r.exists) absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
+        if (r.exists) absorbChange(r);
         else registerCreated(r, p.name);
     }
 }

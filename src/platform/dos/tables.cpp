@@ -150,11 +150,19 @@ std::shared_ptr<DirTable> heldTable(const DirHandle& dir, const struct stat& st,
     return t;
 }
 
-void absorbChange(DirTable& t, const std::string& hostDir, int dirfd) {
+void absorbChange(const Resolved& r) {
+    DirTable& t = *r.table;
+    if (r.held) {
+        // Its stamp is not looked at while the command runs; after it, the
+        // stamp taken before the change makes the next check read it again.
+        t.absorbed = true;
+        t.verified = false;
+        return;
+    }
     // Taken at once: a stamp seen only later could hold someone else's
     // change made in the same clock tick, which would then go unseen.
     struct stat st;
-    if ((dirfd >= 0 ? ::fstat(dirfd, &st) : ::stat(hostDir.c_str(), &st)) != 0) return;
+    if ((r.dirHandle ? ::fstat(r.dirHandle->fd, &st) : ::stat(r.hostDir.c_str(), &st)) != 0) return;
     t.mtime = st.st_mtim;
     t.ctime = st.st_ctim;
     t.absorbed = true;

@@ -141,7 +141,7 @@ void registerCreated(const Resolved& r, const std::string& hostName) {
     bool alias = plain != r.lastName();
     std::uint32_t i = r.table->addEntry(hostName, r.lastName(), alias, DT_UNKNOWN);
     if (alias) noteAlias(*r.table, i);
-    absorbChange(*r.table, r.hostDir, r.dirHandle ? r.dirHandle->fd : -1);
+    absorbChange(r);
 }
 
 void forgetTunnelled(const DirTable* t) {

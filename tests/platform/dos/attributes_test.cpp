@@ -94,6 +94,8 @@ TEST_F(Attributes, StoredBitsAndAttributeZero) {
 }
 
 TEST_F(Attributes, WithoutExtendedAttributesBitsLastForTheRun) {
+    const std::string kept = makeFile('D', "kept.txt");
+    const bool xattrs = ::setxattr(kept.c_str(), "user.DOSATTRIB", "0x22", 4, 0) == 0;
     dos::faults::refuseExtendedAttributes(true);
     std::string f = makeFile('D', "a.txt");
     ASSERT_EQ(0, dos::setfileattr("D:\\A.TXT", dos::Hidden | dos::System));
@@ -102,6 +104,12 @@ TEST_F(Attributes, WithoutExtendedAttributesBitsLastForTheRun) {
     dos::find_t rec;
     EXPECT_NE(0, dos::findfirst("D:\\A.TXT", 0, &rec));  // hidden and system now
     ASSERT_EQ(0, dos::findfirst("D:\\A.TXT", dos::Hidden | dos::System, &rec));
+    EXPECT_EQ(dos::Archive, attr("D:\\KEPT.TXT"));  // such a file system holds none
+    // Where they are held again, what is stored is read again.
+    dos::faults::refuseExtendedAttributes(false);
+    if (xattrs) {
+        EXPECT_EQ(dos::Hidden | dos::Archive, attr("D:\\KEPT.TXT"));
+    }
 }
 
 TEST_F(Attributes, ReadOnlyRules) {
