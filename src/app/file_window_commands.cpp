@@ -193,6 +193,7 @@ TFileWindowCommands fileWindowCommands() {
     };
     c.copyTo = CopySelectionTo;
     c.packTo = PackSelectionTo;
+    c.view = ViewCommand;
     c.moveTo = MoveSelectionTo;
     return c;
 }
@@ -217,6 +218,7 @@ TFileWindowCommands archiveWindowCommands() {
         {'Y',             'Y',       M::Any,    0,          false, mask, "which entries are listed"},
     };
     c.copyTo = extractCopies;
+    c.view = [](TFileWindow& w) { viewMembers(w, 0); };
     c.moveTo = extractMoving;
     return c;
 }

@@ -34,10 +34,12 @@ struct TFileCommand {
 struct TFileWindowCommands {
     std::vector<TFileCommand> commands;
     // Dropping the selection with the left button onto a file window
-    // (copy into its directory) or an archive window (pack into its
-    // archive), or with the right button onto any window (move there).
+    // (copy into its directory), an archive window (pack into its archive)
+    // or a viewer (view it), or with the right button onto any window
+    // (move there).
     void (*copyTo)(TFileWindow& window, const char* path) = nullptr;
     void (*packTo)(TFileWindow& window, const char* path) = nullptr;
+    void (*view)(TFileWindow& window) = nullptr;
     void (*moveTo)(TFileWindow& window, const char* path) = nullptr;
 
     // The first command of a key or a menu command number, null for none.

@@ -7,7 +7,6 @@
 #include "listing/display_font.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ void TFileWindow::WMLButtonUp(TMessage& msg) {
         if (auto copyTo = Commands().copyTo)
             if (GetWindowText(target, caption, sizeof caption) > 0) copyTo(*this, caption);
     } else if (std::strcmp(className, "ZTVIEW") == 0 || std::strcmp(className, "ZTLHAVIEW") == 0) {
-        DispatchCommand(CM_VIEW);
+        if (auto view = Commands().view) view(*this);
     } else if (std::strcmp(className, "LHAFILE") == 0) {
         if (auto packTo = Commands().packTo)
             if (GetWindowText(target, caption, sizeof caption) > 0) packTo(*this, caption);
