@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "listing/display_font.h"
@@ -110,6 +111,83 @@ std::uint64_t TViewerWindow::CurrentFileSize() const {
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 
+struct TViewerWindow::Folding {
+    char* out;  // the block, locked
+    std::uint32_t used = 0;
+    // Where the line that holds the target was stored, once it was passed.
+    std::uint32_t targetIndex = 0;
+    std::uint32_t targetPos = 0;
+    bool targetPassed = false;
+    bool afterCarriageReturn = false;
+};
+
+bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_t target,
+                         std::int32_t targetLine) {
+    const memory::LockedBlock buffer = readBuffer();
+    const memory::BlockLock block(textBlock);
+    if (!buffer || !block) return false;
+    TTextSource source(file.get(), buffer.data(), buffer.size());
+    source.SetConverting(converting);
+    fileSize = source.FileSize();
+    Folding f{block.data()};
+    if (from > 0) {
+        source.Seek(from - 1);
+        f.afterCarriageReturn = source.Peek() == '\r';
+    }
+    source.Seek(from);
+
+    blockStart = from;
+    blockFirstLine = from == 0 ? 1 : fromLine;
+    blockAtEnd = false;
+    lineStarts.clear();
+    const std::uint32_t lineRoom = static_cast<std::uint32_t>(pagerWidth) + 3;  // a stored line at most
+    for (;;) {
+        const std::uint64_t start = source.Offset();
+        if (start > target) f.targetPassed = true;
+        if (f.used + lineRoom > BlockSize && !MakeRoom(f)) break;
+        if (!f.targetPassed) {
+            f.targetIndex = static_cast<std::uint32_t>(lineStarts.size());
+            f.targetPos = f.used;
+        }
+        lineStarts.push_back(static_cast<std::uint32_t>(start - blockStart));
+        // The end of the file ends the last line, so a file that ends with
+        // a line end has a last, empty line.
+        if (FoldLine(source, f)) {
+            blockAtEnd = true;
+            break;
+        }
+    }
+    FinishFold(f, targetLine);
+    return true;
+}
+
+bool TViewerWindow::MakeRoom(Folding& f) {
+    // Done once the target line is within the first half; else the oldest
+    // lines make room.
+    const std::uint32_t anchor = f.targetPassed ? f.targetPos : f.used;
+    if (f.targetPassed && anchor <= HalfBlock) return false;
+    const std::uint32_t dropTo = anchor > HalfBlock ? anchor - HalfBlock : 0;
+    std::uint32_t dropPos = 0, dropped = 0;
+    while (dropPos < dropTo) {
+        while (f.out[dropPos] != '\0') ++dropPos;
+        ++dropPos;
+        ++dropped;
+    }
+    if (dropped == 0 || dropped >= lineStarts.size()) return false;
+    std::memmove(f.out, f.out + dropPos, f.used - dropPos);
+    f.used -= dropPos;
+    const std::uint32_t shift = lineStarts[dropped];
+    lineStarts.erase(lineStarts.begin(), lineStarts.begin() + dropped);
+    for (std::uint32_t& s : lineStarts) s -= shift;
+    blockStart += shift;
+    if (blockFirstLine > 0) blockFirstLine += static_cast<std::int32_t>(dropped);
+    if (f.targetPassed) {
+        f.targetIndex -= dropped;
+        f.targetPos -= dropPos;
+    }
+    return true;
+}
+
 // The folding rules: a line ends after a carriage return, or when it has
 // taken pagerWidth columns (a tab counts tabWidth and, when it reaches the
 // width, ends the line and stays in it). The line feed of a CR LF pair is
@@ -118,115 +196,56 @@ std::uint64_t TViewerWindow::CurrentFileSize() const {
 // line to every scan of the stored text, so it ends its line here too.
 // Lines begin in the same state wherever the folding starts: a line that
 // follows a carriage return drops a line feed that comes first.
-bool TViewerWindow::Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_t target,
-                         std::int32_t targetLine) {
-    const memory::LockedBlock buffer = readBuffer();
-    const memory::BlockLock block(textBlock);
-    if (!buffer || !block) return false;
-    char* out = block.data();
-    TTextSource source(file.get(), buffer.data(), buffer.size());
-    source.SetConverting(converting);
-    fileSize = source.FileSize();
-    bool afterCarriageReturn = false;
-    if (from > 0) {
-        source.Seek(from - 1);
-        afterCarriageReturn = source.Peek() == '\r';
-    }
-    source.Seek(from);
-    if (from == 0) fromLine = 1;
-
-    blockStart = from;
-    blockFirstLine = fromLine;
-    blockAtEnd = false;
-    lineStarts.clear();
-    const std::uint32_t lineRoom = static_cast<std::uint32_t>(pagerWidth) + 3;  // a stored line at most
-    std::uint32_t used = 0;
-    std::uint32_t targetIndex = 0, targetPos = 0;
-    bool targetPassed = false;
-    for (;;) {
-        const std::uint64_t start = source.Offset();
-        if (start > target) targetPassed = true;
-        if (used + lineRoom > BlockSize) {
-            // Full: done once the target line is within the first half;
-            // else the oldest lines make room.
-            const std::uint32_t anchor = targetPassed ? targetPos : used;
-            if (targetPassed && anchor <= HalfBlock) break;
-            const std::uint32_t dropTo = anchor > HalfBlock ? anchor - HalfBlock : 0;
-            std::uint32_t dropPos = 0, dropped = 0;
-            while (dropPos < dropTo) {
-                while (out[dropPos] != '\0') ++dropPos;
-                ++dropPos;
-                ++dropped;
-            }
-            if (dropped == 0 || dropped >= lineStarts.size()) break;
-            std::memmove(out, out + dropPos, used - dropPos);
-            used -= dropPos;
-            const std::uint32_t shift = lineStarts[dropped];
-            lineStarts.erase(lineStarts.begin(), lineStarts.begin() + dropped);
-            for (std::uint32_t& s : lineStarts) s -= shift;
-            blockStart += shift;
-            if (blockFirstLine > 0) blockFirstLine += static_cast<std::int32_t>(dropped);
-            targetIndex -= targetPassed ? dropped : 0;
-            targetPos -= targetPassed ? dropPos : 0;
-        }
-        if (!targetPassed) {
-            targetIndex = static_cast<std::uint32_t>(lineStarts.size());
-            targetPos = used;
-        }
-        lineStarts.push_back(static_cast<std::uint32_t>(start - blockStart));
-        int column = 0;
-        bool ended = false;
-        while (column < pagerWidth) {
-            if (source.Peek() == '\n') {
-                source.Next();
-                if (!afterCarriageReturn) break;
-                afterCarriageReturn = false;
-                continue;
-            }
-            afterCarriageReturn = false;
-            const int c = source.Peek();
-            if (c < 0) {
-                ended = true;
-                break;
-            }
-            // A double-byte character stays whole: one that would take the
-            // line's last column begins the next line.
-            const bool lead = sjis::isLeadByte(static_cast<unsigned char>(c));
-            if (lead && column > 0 && column + 2 > pagerWidth) break;
+bool TViewerWindow::FoldLine(TTextSource& source, Folding& f) const {
+    int column = 0;
+    bool ended = false;
+    while (column < pagerWidth) {
+        if (source.Peek() == '\n') {
             source.Next();
-            if (c == '\0') break;
-            out[used++] = static_cast<char>(c);
-            if (c == '\r') {
-                afterCarriageReturn = true;
-                break;
-            }
-            if (lead && isTrailByte(source.Peek())) {
-                out[used++] = static_cast<char>(source.Next());
-                ++column;
-            }
-            if (c == '\t') {
-                column += tabWidth - 1;
-                if (column >= pagerWidth) break;
-            }
-            ++column;
+            if (!f.afterCarriageReturn) break;
+            f.afterCarriageReturn = false;
+            continue;
         }
-        out[used++] = '\0';
-        // The end of the file ends the last line, so a file that ends with
-        // a line end has a last, empty line.
-        if (ended) {
-            blockAtEnd = true;
+        f.afterCarriageReturn = false;
+        const int c = source.Peek();
+        if (c < 0) {
+            ended = true;
             break;
         }
+        // A double-byte character stays whole: one that would take the
+        // line's last column begins the next line.
+        const bool lead = sjis::isLeadByte(static_cast<unsigned char>(c));
+        if (lead && column > 0 && column + 2 > pagerWidth) break;
+        source.Next();
+        if (c == '\0') break;
+        f.out[f.used++] = static_cast<char>(c);
+        if (c == '\r') {
+            f.afterCarriageReturn = true;
+            break;
+        }
+        if (lead && isTrailByte(source.Peek())) {
+            f.out[f.used++] = static_cast<char>(source.Next());
+            ++column;
+        }
+        if (c == '\t') {
+            column += tabWidth - 1;
+            if (column >= pagerWidth) break;
+        }
+        ++column;
     }
-    textLength = used - 1;
-    if (targetLine > 0 && blockFirstLine == 0) blockFirstLine = targetLine - static_cast<std::int32_t>(targetIndex);
+    f.out[f.used++] = '\0';
+    return ended;
+}
+
+void TViewerWindow::FinishFold(const Folding& f, std::int32_t targetLine) {
+    textLength = f.used - 1;
+    if (targetLine > 0 && blockFirstLine == 0) blockFirstLine = targetLine - static_cast<std::int32_t>(f.targetIndex);
     lineCount = blockAtEnd && blockFirstLine > 0
                     ? static_cast<std::uint32_t>(blockFirstLine) + static_cast<std::uint32_t>(lineStarts.size()) - 1
                     : 0;
-    topIndex = targetIndex;
-    topPos = targetPos;
+    topIndex = f.targetIndex;
+    topPos = f.targetPos;
     topLine = blockFirstLine > 0 ? blockFirstLine + static_cast<std::int32_t>(topIndex) : 0;
-    return true;
 }
 
 std::uint64_t TViewerWindow::LineStartBefore(std::uint64_t offset) {
@@ -293,18 +312,24 @@ void TViewerWindow::WMSize(TMessage& msg) {
 
 // ---- the stored text --------------------------------------------------------
 
-bool TViewerWindow::LockText() {
-    if (failed || !textBlock) return false;
-    text = static_cast<char*>(GlobalLock(textBlock));
-    if (!text) return false;
-    textLimit = text + textLength;
-    return true;
-}
+class TViewerWindow::TextLock {
+public:
+    explicit TextLock(TViewerWindow& w) : window_(w), lock_(w.failed ? nullptr : w.textBlock) {
+        if (!lock_) return;
+        w.text = lock_.data();
+        w.textLimit = w.text + w.textLength;
+    }
+    ~TextLock() {
+        if (lock_) window_.text = nullptr;
+    }
+    TextLock(const TextLock&) = delete;
+    TextLock& operator=(const TextLock&) = delete;
+    explicit operator bool() const { return static_cast<bool>(lock_); }
 
-void TViewerWindow::UnlockText() {
-    if (text) GlobalUnlock(textBlock);
-    text = nullptr;
-}
+private:
+    TViewerWindow& window_;
+    memory::BlockLock lock_;
+};
 
 bool TViewerWindow::FormatLine(std::uint32_t position, char* buffer, std::size_t capacity) const {
     std::size_t k = 0;
@@ -363,9 +388,11 @@ bool TViewerWindow::LineBelow(std::int32_t n) {
 void TViewerWindow::TopDown(std::int32_t n) {
     if (n <= 0 || !LineBelow(n)) return;
     if (topIndex + static_cast<std::uint64_t>(n) >= lineStarts.size()) return;  // longer than a block
-    if (!LockText()) return;
-    LinesForward(n);
-    UnlockText();
+    {
+        const TextLock lock(*this);
+        if (!lock) return;
+        LinesForward(n);
+    }
     topIndex += static_cast<std::uint32_t>(n);
     if (topLine > 0) topLine += n;
     KeepPageInBlock();
@@ -382,9 +409,12 @@ std::int32_t TViewerWindow::TopUp(std::int32_t n) {
             const std::uint64_t from = LineStartBefore(top > HalfBlock ? top - HalfBlock : 0);
             if (from >= top || !Fold(from, 0, top, topLine) || topIndex == 0) break;
         }
-        if (!LockText()) break;
-        const std::int32_t step = LinesBack(std::min<std::int32_t>(n - moved, static_cast<std::int32_t>(topIndex)));
-        UnlockText();
+        std::int32_t step = 0;
+        {
+            const TextLock lock(*this);
+            if (!lock) break;
+            step = LinesBack(std::min<std::int32_t>(n - moved, static_cast<std::int32_t>(topIndex)));
+        }
         if (step == 0) break;
         topIndex -= static_cast<std::uint32_t>(step);
         if (topLine > 0) topLine -= step;
@@ -412,17 +442,20 @@ void TViewerWindow::LastPage() {
         const std::uint64_t from = near ? blockStart : LineStartBefore(size > HalfBlock ? size - HalfBlock : 0);
         if (!Fold(from, near ? blockFirstLine : 0, size, 0)) return;
     }
-    if (!LockText()) return;
-    // The start of the last line, then back until the page is full, so that
-    // topLine numbers the line that is at the top.
-    std::uint32_t p = textLength;
-    while (p > 0 && text[p - 1] != '\0') --p;
-    topPos = p;
-    topIndex = static_cast<std::uint32_t>(lineStarts.size()) - 1;
-    const std::int32_t moved = rows > 1 ? LinesBack(std::min<std::int32_t>(rows - 1, static_cast<std::int32_t>(topIndex))) : 0;
-    topIndex -= static_cast<std::uint32_t>(moved);
-    topLine = blockFirstLine > 0 ? blockFirstLine + static_cast<std::int32_t>(topIndex) : 0;
-    UnlockText();
+    {
+        const TextLock lock(*this);
+        if (!lock) return;
+        // The start of the last line, then back until the page is full, so
+        // that topLine numbers the line that is at the top.
+        std::uint32_t p = textLength;
+        while (p > 0 && text[p - 1] != '\0') --p;
+        topPos = p;
+        topIndex = static_cast<std::uint32_t>(lineStarts.size()) - 1;
+        const std::int32_t moved =
+            rows > 1 ? LinesBack(std::min<std::int32_t>(rows - 1, static_cast<std::int32_t>(topIndex))) : 0;
+        topIndex -= static_cast<std::uint32_t>(moved);
+        topLine = blockFirstLine > 0 ? blockFirstLine + static_cast<std::int32_t>(topIndex) : 0;
+    }
     InvalidateRect(this, nullptr, TRUE);
 }
 
@@ -441,39 +474,38 @@ void TViewerWindow::Paint(HDC dc, bool, const RECT&) {
     SetBkMode(dc, OPAQUE);
 
     const std::size_t capacity = static_cast<std::size_t>(pagerWidth) + tabWidth + 2;
-    char* line = new (std::nothrow) char[capacity];
-    if (!line) return;
-    if (!LockText()) {
-        delete[] line;
-        return;
-    }
-    RECT client;
-    GetClientRect(this, &client);
-    const std::uint32_t saved = topPos;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
+    if (!buffer) return;
+    char* const line = buffer.get();
     bool endInView = false;
-    for (int r = 0; r < rows + 1; ++r) {
-        const bool ended = FormatLine(topPos, line, capacity);
-        endInView = ended;
-        LinesForward(1);
-        // The whole row, so that nothing of a longer line drawn before a
-        // sideways step stays behind.
-        const int right = (pagerWidth - hScroll + 1) * charWidth;
-        const RECT row{0, r * lineHeight, right > client.right ? right : client.right, (r + 1) * lineHeight};
-        FillRect(dc, &row, black);
-        const int length = static_cast<int>(std::strlen(line));
-        if (length >= hScroll) {
-            // A double-byte character cut by the sideways scroll shows as a
-            // blank rather than as its second byte.
-            std::size_t i = 0;
-            while (i < static_cast<std::size_t>(hScroll)) i += sjis::charLength(line, i);
-            if (i > static_cast<std::size_t>(hScroll)) line[hScroll] = ' ';
-            TextOut(dc, 0, r * lineHeight, line + hScroll, length - hScroll);
+    {
+        const TextLock lock(*this);
+        if (!lock) return;
+        RECT client;
+        GetClientRect(this, &client);
+        const std::uint32_t saved = topPos;
+        for (int r = 0; r < rows + 1; ++r) {
+            const bool ended = FormatLine(topPos, line, capacity);
+            endInView = ended;
+            LinesForward(1);
+            // The whole row, so that nothing of a longer line drawn before a
+            // sideways step stays behind.
+            const int right = (pagerWidth - hScroll + 1) * charWidth;
+            const RECT row{0, r * lineHeight, right > client.right ? right : client.right, (r + 1) * lineHeight};
+            FillRect(dc, &row, black);
+            const int length = static_cast<int>(std::strlen(line));
+            if (length >= hScroll) {
+                // A double-byte character cut by the sideways scroll shows as
+                // a blank rather than as its second byte.
+                std::size_t i = 0;
+                while (i < static_cast<std::size_t>(hScroll)) i += sjis::charLength(line, i);
+                if (i > static_cast<std::size_t>(hScroll)) line[hScroll] = ' ';
+                TextOut(dc, 0, r * lineHeight, line + hScroll, length - hScroll);
+            }
+            if (ended) break;
         }
-        if (ended) break;
+        topPos = saved;
     }
-    topPos = saved;
-    delete[] line;
-    UnlockText();
     ShowPosition(endInView);
 }
 

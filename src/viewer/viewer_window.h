@@ -18,6 +18,8 @@
 #include "platform/memory/global_memory.h"
 #include "platform/owl/owl.h"
 
+class TTextSource;
+
 class TViewerWindow : public TWindow {
 public:
     static constexpr std::uint32_t BlockSize = 0xF800;  // the text block handed over by the creator
@@ -109,14 +111,25 @@ private:
     // status line, when this viewer is the active window.
     void ShowPosition(bool endInView);
 
-    // Locks textBlock into text for the keys' scans.
-    bool LockText();
-    void UnlockText();
+    // textBlock locked into text for one scan of the stored text (the keys,
+    // painting), let go when the scan ends.
+    class TextLock;
     // Folds the file from `from`, the start of a line (number fromLine, or
     // 0), into the block, keeping the line that holds offset `target` (number
     // targetLine, or 0) with at most half a block of lines before it. False
     // when no read buffer could be had.
     bool Fold(std::uint64_t from, std::int32_t fromLine, std::uint64_t target, std::int32_t targetLine);
+    // One folding's progress through the block.
+    struct Folding;
+    // A full block makes room for the next line: false when the folding is
+    // done (the target line lies within the first half, or there is nothing
+    // to drop); else the oldest lines go.
+    bool MakeRoom(Folding& f);
+    // Folds the next line of the source into the block; true when the file
+    // ended with it.
+    bool FoldLine(TTextSource& source, Folding& f) const;
+    // The folded stretch's length, line numbers and top line.
+    void FinishFold(const Folding& f, std::int32_t targetLine);
     // Folds anew from the top line, which becomes the block's first.
     bool RefoldFromTop();
     // The start of a line at or before `offset`: just after a line end,
