@@ -291,7 +291,11 @@ int getfileattr(const char* path, unsigned* attr) {
     struct stat st;
     if (!r.statted && !followedStatus(r, st) && ::lstat(r.hostPath.c_str(), &st) != 0)
         return setError(FileNotFound);
-    if (attr) *attr = attributesOf(r);
+    const unsigned a = attributesOf(r);
+    // A command that picks a marked file by its attributes searches for it next.
+    if (r.statted && r.table && !S_ISLNK(r.st.st_mode))
+        noteFound(*r.table, static_cast<std::uint32_t>(r.index), r.st, static_cast<int>(a));
+    if (attr) *attr = a;
     return Ok;
 }
 

@@ -1,5 +1,5 @@
 // The running command: which directories it checked (paths.cpp) and the
-// entry its last search returned.
+// entry its last call learnt.
 #include "platform/dos/dos_internal.h"
 
 namespace dos::detail {
@@ -9,16 +9,18 @@ namespace {
 struct Command {
     int depth = 0;
     std::uint64_t number = 0;  // of the running command; counts on
-    // The entry the last search returned: its directory, number and host
-    // name (a table may be renumbered or replaced meanwhile), its status.
-    // `claimed` while the resolution that follows the search runs: only
-    // that one may use it, as any other call may have changed the entry.
+    // The entry the last call learnt: its directory, number and host name
+    // (a table may be renumbered or replaced meanwhile), its status and
+    // attributes.
+    // `claimed` by the call that comes next: only that one may use it, as
+    // any later call may have changed the entry.
     bool found = false, claimed = false;
     dev_t dev = 0;
     ino_t ino = 0;
     std::uint32_t index = 0;
     std::string name;
     struct stat own {};
+    int attributes = -1;
 };
 
 Command& command() {
@@ -30,7 +32,7 @@ Command& command() {
 
 std::uint64_t runningCommand() { return command().depth ? command().number : 0; }
 
-void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own) {
+void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own, int attributes) {
     Command& c = command();
     if (!c.depth) return;
     c.found = true;
@@ -39,6 +41,7 @@ void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own) {
     c.index = index;
     c.name.assign(t.hostName(index));
     c.own = own;
+    c.attributes = attributes;
 }
 
 void claimFound() {
@@ -47,12 +50,15 @@ void claimFound() {
     c.found = false;
 }
 
-bool foundStatus(const DirTable& t, std::uint32_t index, struct stat& own) {
+void releaseFound() { command().claimed = false; }
+
+bool foundStatus(const DirTable& t, std::uint32_t index, struct stat& own, int* attributes) {
     Command& c = command();
     if (!c.claimed || c.dev != t.dev || c.ino != t.ino || c.index != index || t.hostName(index) != c.name)
         return false;
     c.claimed = false;
     own = c.own;
+    if (attributes) *attributes = c.attributes;
     return true;
 }
 

@@ -165,12 +165,14 @@ void noteChangeOf(const std::string& hostDir);
 // The running command (a number given to each outermost dos::CommandScope),
 // 0 when none runs.
 std::uint64_t runningCommand();
-// A search returned an entry of table `t` with its own status (lstat):
-// while a command runs, the resolution that comes next (claimFound) may
-// take it for that entry from foundStatus instead of asking the host again.
-void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own);
+// A call learnt an entry of table `t`: its own status (lstat) and, unless
+// -1, its attributes. While a command runs, the call that comes next (its
+// resolution calls claimFound; a search's first entry) may take them for
+// that entry from foundStatus instead of asking the host again.
+void noteFound(const DirTable& t, std::uint32_t index, const struct stat& own, int attributes = -1);
 void claimFound();
-bool foundStatus(const DirTable& t, std::uint32_t index, struct stat& own);
+void releaseFound();  // the call that claimed it is done
+bool foundStatus(const DirTable& t, std::uint32_t index, struct stat& own, int* attributes = nullptr);
 
 // ---- resolution ---------------------------------------------------------------
 

@@ -149,17 +149,22 @@ int next(Search& s, find_t* rec) {
         const char* leaf = s.path.c_str() + s.dirLen;
         struct stat st, target;
         const int dirfd = s.dir->fd;
-        if (::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // vanished since the scan
-        noteFound(t, idx, st);
+        // What the call just before learnt of this very entry is not asked again.
+        int known = -1;
+        if (!foundStatus(t, idx, st, &known) && ::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // vanished since the scan
         unsigned attr;
         if (S_ISLNK(st.st_mode)) {
+            noteFound(t, idx, st);
             // Links are followed for listing (a dangling one is listed as
             // itself) but carry attributes of their own.
             const bool followed = ::fstatat(dirfd, leaf, &target, 0) == 0;
             attr = attributesOfLink(s.path, st, followed ? &target : nullptr);
             if (followed) st = target;
         } else {
-            attr = attributesAt(dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+            attr = known >= 0 ? static_cast<unsigned>(known)
+                              : attributesAt(dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+            noteFound(t, idx, st, static_cast<int>(attr));
         }
         if (!wanted(attr, s.mask)) continue;
         fill(rec, dosName, attr, st);
@@ -274,6 +279,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     std::memcpy(record->reserved + 3, &s.id, sizeof s.id);
 
     int e = next(s, record);
+    releaseFound();
     if (e) {
         release(s);
         std::memset(record->reserved, 0, sizeof record->reserved);

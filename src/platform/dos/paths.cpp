@@ -328,6 +328,9 @@ int resolveOnce(const char* path, Want want, Resolved& out, bool mayHold) {
     int e = parsePath(path, out.drive, out.parts, want == Want::Pattern);
     if (e == InvalidName) return parent ? AccessDenied : PathNotFound;
     if (e) return e;
+    // A path that names nothing leaves what the call before learnt to the
+    // one after.
+    claimFound();
     out.dosPath = dosPathOf(out.drive, out.parts);
     // A search for many names opens its directory by the path.
     if (want == Want::Pattern && !out.parts.empty() && !searchesOneName(out.parts.back())) mayHold = false;
@@ -400,8 +403,9 @@ bool followedStatus(const Resolved& r, struct stat& st) {
 
 int resolve(const char* path, Want want, Resolved& out, bool mayHold) {
     ensureInit();
-    claimFound();
     const int e = resolveOnce(path, want, out, mayHold);
+    // A search keeps it for its first entry.
+    if (want != Want::Pattern) releaseFound();
     // A link's own attributes are read by its path: it is reached by the
     // checked path, not through a held directory.
     if (out.held && e == Ok && out.statted && S_ISLNK(out.st.st_mode)) return resolveOnce(path, want, out, false);

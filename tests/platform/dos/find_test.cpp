@@ -189,6 +189,51 @@ TEST_F(Find, ANameIsFoundAsTheHostHasItNow) {
     EXPECT_EQ(dos::FileNotFound, dos::findfirst("D:\\KEEP.TXT", 0x37, &rec));
 }
 
+// A running command does not ask the host again for what the call just
+// before it learnt of the same entry; a change made in between shows all
+// the same.
+TEST_F(Find, InACommandAFileIsFoundAsTheCallsBeforeLeftIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        unsigned mask;
+        int result;
+        unsigned attr;
+        std::uint64_t size;
+    } cases[] = {
+        {"as it was", [] {}, 0x27, dos::Ok, dos::Archive, 3},
+        {"hidden meanwhile", [] { ASSERT_EQ(0, dos::setfileattr("D:\\SUB\\X.TXT", dos::Hidden)); }, 0,
+         dos::FileNotFound, 0, 0},
+        {"made read-only meanwhile",
+         [] { ASSERT_EQ(0, dos::setfileattr("D:\\SUB\\X.TXT", dos::ReadOnly | dos::Archive)); }, 0x27, dos::Ok,
+         dos::ReadOnly | dos::Archive, 3},
+        {"written meanwhile",
+         [] {
+             const dos::HFILE h = dos::_lopen("D:\\SUB\\X.TXT", dos::OF_WRITE);
+             ASSERT_NE(dos::HFILE_ERROR, h);
+             ASSERT_EQ(5u, dos::_lwrite(h, "12345", 5));
+             dos::_lclose(h);
+         },
+         0x27, dos::Ok, dos::Archive, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dos::reset();
+        std::filesystem::remove_all(path('D', "sub"));
+        makeFile('D', "sub/x.txt", "abc");
+        const dos::CommandScope command;
+        unsigned attr = 0;
+        ASSERT_EQ(0, dos::getfileattr("D:\\SUB\\X.TXT", &attr));
+        ASSERT_EQ(dos::Archive, attr);
+        c.change();
+        dos::find_t rec;
+        ASSERT_EQ(c.result, dos::findfirst("D:\\SUB\\X.TXT", c.mask, &rec));
+        if (c.result != dos::Ok) continue;
+        EXPECT_EQ(c.attr, rec.attrib);
+        EXPECT_EQ(c.size, rec.size);
+    }
+}
+
 // Below the root a search for one name goes by the directory a resolution
 // keeps open: a name is found by its alias, case and Shift JIS second bytes
 // (0x5C, lower-case letters) as a search of "*.*" finds it, with the stored
