@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "fileops/command_walker.h"
 #include "fileops/copy_move.h"
 #include "tree/tree_dialog.h"
 
@@ -31,7 +32,7 @@ using bench::seconds;
 void enter(const char* dosDir) { bench::enter("bench_fileops", dosDir); }
 
 // The walker set-up of the file commands for one selected name.
-void setUp(TFileWindowWalker& walker, const char* name, std::uint16_t directoryFlags) {
+void setUp(TCommandWalker& walker, const char* name, std::uint16_t directoryFlags) {
     unsigned attr = 0;
     dos::getfileattr(name, &attr);
     if (attr & dos::Directory) walker.Setup(name, "*.*", 0x37, directoryFlags);
@@ -41,12 +42,12 @@ void setUp(TFileWindowWalker& walker, const char* name, std::uint16_t directoryF
 int copy(const char* dir, const char* name, const char* dest) {
     enter(dir);
     bench::ListingWindow window;
-    TFileWindowWalker walker(window, 0);
+    TCommandWalker walker(window, 0);
     if (!walker.SetDestination(dest) || !walker.AllocCopyBuffer(CopyBufferSize)) return 1;
     walker.ResetAnswers(1);
     const auto start = Clock::now();
     setUp(walker, name, TDirWalker::PreOrder);
-    const int r = walker.Run(TDirWalker::HookOf(&TFileWindowWalker::CopyEntry));
+    const int r = walker.Run(TDirWalker::HookOf(&TCommandWalker::CopyEntry));
     const double s = seconds(start);
     walker.FreeCopyBuffer();
     std::printf("copy %.6f\n", s);
@@ -56,12 +57,12 @@ int copy(const char* dir, const char* name, const char* dest) {
 int remove(const char* dir, const char* name) {
     enter(dir);
     bench::ListingWindow window;
-    TFileWindowWalker walker(window, 0);
+    TCommandWalker walker(window, 0);
     walker.followLinks = false;
     walker.ResetAnswers(1);
     const auto start = Clock::now();
     setUp(walker, name, TDirWalker::PostOrder);
-    const int r = walker.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
+    const int r = walker.Run(TDirWalker::HookOf(&TCommandWalker::DeleteEntry));
     std::printf("delete %.6f\n", seconds(start));
     return r == 0 ? 0 : 1;
 }

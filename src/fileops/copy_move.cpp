@@ -59,19 +59,19 @@ std::int16_t resultOf(Placement p) {
 // A file or directory that cannot go where it should (its path would not
 // fit, a directory holds the name) is left with a note, and the walk goes on:
 // the command's closing message names it, and nothing of it is lost.
-Placement leave(TFileWindowWalker& w, const char* source) {
+Placement leave(TCommandWalker& w, const char* source) {
     w.NoteLeft(source, "");
     return Placement::Skip;
 }
 
 // The File Exist question for this way; false when it was closed unanswered.
-bool askFileExist(TFileWindowWalker& w, Way way) {
+bool askFileExist(TCommandWalker& w, Way way) {
     TFileExistDialog* ask = new TFileExistDialog(&WindowOf(w), w, way == Way::Copy ? "DIALOG_6" : "DIALOG_9");
     return TApplication::Instance()->ExecDialog(ask) == IDOK;
 }
 
 // The new name typed over `name`; false when the line input was cancelled.
-bool askNewName(TFileWindowWalker& w, Way way, char* name) {
+bool askNewName(TCommandWalker& w, Way way, char* name) {
     const bool within = way == Way::MoveWithin;
     return RunLineInput(&WindowOf(w), within ? "File Move" : "File Copy", NewNamePrompt().c_str(), name,
                         dos::PathBufferSize, within ? 2 : 0) == IDOK;
@@ -80,7 +80,7 @@ bool askNewName(TFileWindowWalker& w, Way way, char* name) {
 // Where the file `source` goes, in `target`, when the target exists: asked
 // with the File Exist dialog while confirm is 1, else the answer given with
 // Shift; U compares the dates, C asks a new name and checks it again.
-Placement placeFile(TFileWindowWalker& w, Way way, const char* source, char* target) {
+Placement placeFile(TCommandWalker& w, Way way, const char* source, char* target) {
     // The text a new name is typed over: the source the first time, then
     // what was typed last.
     char name[dos::PathBufferSize];
@@ -120,7 +120,7 @@ Placement placeFile(TFileWindowWalker& w, Way way, const char* source, char* tar
 
 // A directory's copy at the destination, made before its contents: made, or
 // there already (DOS answers access denied), the walk goes on.
-std::int16_t makeTargetDirectory(TFileWindowWalker& w, const char* source) {
+std::int16_t makeTargetDirectory(TCommandWalker& w, const char* source) {
     char target[dos::PathBufferSize];
     if (!TDirWalker::Join(target, w.destination, source, TargetSize)) return resultOf(leave(w, source));
     const int e = dos::mkdir(target);
@@ -133,7 +133,7 @@ std::int16_t makeTargetDirectory(TFileWindowWalker& w, const char* source) {
 // what the link points to, outside the selection: on the same drive the link
 // itself is renamed; on another, the link goes and an empty directory of its
 // name is made.
-std::int16_t moveDirectory(TFileWindowWalker& w) {
+std::int16_t moveDirectory(TCommandWalker& w) {
     if (w.phase == 2) return makeTargetDirectory(w, w.FullPath());
     const char* emptied = w.path[0] ? w.path : w.FullPath();
     // One whose copy could not be made was left whole, with its contents.
@@ -146,7 +146,7 @@ std::int16_t moveDirectory(TFileWindowWalker& w) {
 // Copies the bytes of `from` (`size` of them) into `to`; a large file shows
 // how far it is in the caption and can be stopped on the way. Stopped by
 // Escape, Failed on a failed read or write.
-std::int16_t copyBytes(TFileWindowWalker& w, dos::HFILE from, dos::HFILE to, const char* source, long size,
+std::int16_t copyBytes(TCommandWalker& w, dos::HFILE from, dos::HFILE to, const char* source, long size,
                        long& written) {
     char* const buffer = w.copyBuffer.data();
     const std::uint32_t bufferSize = w.copyBuffer.size();
@@ -176,7 +176,7 @@ std::int16_t copyBytes(TFileWindowWalker& w, dos::HFILE from, dos::HFILE to, con
 // written as a pending file that takes the target's name only when whole,
 // so that a failure, Escape or a killed program never leaves part of a file
 // there and a target being replaced stays until its replacement is complete.
-std::int16_t writeCopy(TFileWindowWalker& w, dos::FileHandle& from, const char* source, const char* target,
+std::int16_t writeCopy(TCommandWalker& w, dos::FileHandle& from, const char* source, const char* target,
                        bool replacing, bool* copied) {
     const unsigned attr = w.entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
     dos::FileHandle to(
@@ -204,19 +204,19 @@ std::int16_t writeCopy(TFileWindowWalker& w, dos::FileHandle& from, const char* 
     return TDirWalker::GoOn;
 }
 
-void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::CopyMode mode) {
-    TFileWindowWalker walker(window, 0);
+void transfer(TFileWindow& window, const char* destination, TCommandWalker::CopyMode mode) {
+    TCommandWalker walker(window, 0);
     if (!walker.SetDestination(destination)) return;
     if (!walker.AllocCopyBuffer(CopyBufferSize)) return;
-    TDirWalker::Hook hook = TDirWalker::HookOf(&TFileWindowWalker::CopyEntry);
+    TDirWalker::Hook hook = TDirWalker::HookOf(&TCommandWalker::CopyEntry);
     std::uint16_t directoryFlags = TDirWalker::PreOrder;
-    if (mode == TFileWindowWalker::MoveFiles) {
+    if (mode == TCommandWalker::MoveFiles) {
         directoryFlags = TDirWalker::PreOrder | TDirWalker::PostOrder;
         walker.trackLinks = true;
         const bool otherDrive = destination[0] && destination[1] == ':' &&
                                 (static_cast<unsigned char>(destination[0]) & ~0x20u) - 64 !=
                                     static_cast<unsigned>(window.drive);
-        hook = TDirWalker::HookOf(otherDrive ? &TFileWindowWalker::MoveByCopy : &TFileWindowWalker::MoveByRename);
+        hook = TDirWalker::HookOf(otherDrive ? &TCommandWalker::MoveByCopy : &TCommandWalker::MoveByRename);
     }
     window.ResetSelection();
     walker.ResetAnswers(1);
@@ -240,7 +240,7 @@ void transfer(TFileWindow& window, const char* destination, TFileWindowWalker::C
     }
     walker.FreeCopyBuffer();
     window.Refresh(FALSE);
-    ReportLeft(walker, mode == TFileWindowWalker::MoveFiles ? "Move File" : "Copy File");
+    ReportLeft(walker, mode == TCommandWalker::MoveFiles ? "Move File" : "Copy File");
 }
 
 }  // namespace
@@ -259,8 +259,8 @@ bool AskMoveDestination(TFileWindow& window, char* destination) {
     return AskDirectory(window, destination, "Move File", prompt.c_str(), 2);
 }
 
-void CopySelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TFileWindowWalker::CopyFiles); }
-void MoveSelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TFileWindowWalker::MoveFiles); }
+void CopySelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TCommandWalker::CopyFiles); }
+void MoveSelectionTo(TFileWindow& window, const char* path) { transfer(window, path, TCommandWalker::MoveFiles); }
 
 void CopyCommand(TFileWindow& window) {
     char destination[dos::PathBufferSize];
@@ -274,18 +274,18 @@ void MoveCommand(TFileWindow& window) {
 
 // ---- the copy buffer --------------------------------------------------------
 
-void* TFileWindowWalker::AllocCopyBuffer(std::uint32_t size) {
+void* TCommandWalker::AllocCopyBuffer(std::uint32_t size) {
     copyBuffer = memory::LockedBlock::Allocate(size, CopyBufferFloor);
     return copyBuffer.data();
 }
 
-void TFileWindowWalker::FreeCopyBuffer() { copyBuffer.reset(); }
+void TCommandWalker::FreeCopyBuffer() { copyBuffer.reset(); }
 
 // ---- hooks ------------------------------------------------------------------
 
-std::int16_t TFileWindowWalker::CopyEntry() { return CopyEntry(CopyFiles, nullptr); }
+std::int16_t TCommandWalker::CopyEntry() { return CopyEntry(CopyFiles, nullptr); }
 
-std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
+std::int16_t TCommandWalker::CopyEntry(CopyMode mode, bool* copied) {
     if (copied) *copied = false;
     if (KeyDown(VK_ESCAPE)) return Stopped;
     char source[dos::PathBufferSize];
@@ -303,7 +303,7 @@ std::int16_t TFileWindowWalker::CopyEntry(CopyMode mode, bool* copied) {
     return writeCopy(*this, from, source, target, p == Placement::Replace, copied);
 }
 
-std::int16_t TFileWindowWalker::MoveByCopy() {
+std::int16_t TCommandWalker::MoveByCopy() {
     if (KeyDown(VK_ESCAPE)) return Stopped;
     char source[dos::PathBufferSize];
     std::strcpy(source, FullPath());
@@ -326,7 +326,7 @@ std::int16_t TFileWindowWalker::MoveByCopy() {
     return GoOn;
 }
 
-std::int16_t TFileWindowWalker::MoveByRename() {
+std::int16_t TCommandWalker::MoveByRename() {
     // Renaming would take the files out of the link's target.
     if (belowLink) return MoveByCopy();
     if (KeyDown(VK_ESCAPE)) return Stopped;

@@ -1,7 +1,7 @@
 #pragma once
 // Copy and move of a file window's selection; AllocCopyBuffer,
-// FreeCopyBuffer, CopyEntry, MoveByCopy and MoveByRename are the walker's
-// (declared with its class).
+// FreeCopyBuffer, CopyEntry, MoveByCopy and MoveByRename are the command
+// walker's (fileops/command_walker.h).
 #include <cstdint>
 
 class TFileWindow;

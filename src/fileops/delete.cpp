@@ -29,7 +29,7 @@ const char* KindText(unsigned attr) {
 void DeleteCommand(TFileWindow& window) {
     static const std::string askAll = "ファイルを削除してもよろしいですか"_sj;
     static const std::string askDirectory = "ディレクトリです。削除しますか"_sj;
-    TFileWindowWalker deleter(window, 0);
+    TCommandWalker deleter(window, 0);
     // A delete never goes through a link: removing a link removes the link.
     deleter.followLinks = false;
     if (AskOkCancel(window.HWindow, askAll.c_str(), Title().c_str()) == IDOK) {
@@ -51,14 +51,14 @@ void DeleteCommand(TFileWindow& window) {
             } else {
                 deleter.Setup("", name, dos::AllFiles, 0);
             }
-            deleter.Run(TDirWalker::HookOf(&TFileWindowWalker::DeleteEntry));
+            deleter.Run(TDirWalker::HookOf(&TCommandWalker::DeleteEntry));
         }
     }
     window.Refresh(FALSE);
     ReportLeft(deleter, Title().c_str());
 }
 
-std::int16_t TFileWindowWalker::DeleteEntry() {
+std::int16_t TCommandWalker::DeleteEntry() {
     if (KeyDown(VK_ESCAPE)) return Stopped;
     const std::string p = FullPath();
     if (p.empty()) {

@@ -7,7 +7,7 @@
 
 using sjis::operator""_sj;
 
-TFileWindow& WindowOf(TFileWindowWalker& walker) { return dynamic_cast<TFileWindow&>(walker.window); }
+TFileWindow& WindowOf(TCommandWalker& walker) { return dynamic_cast<TFileWindow&>(walker.window); }
 
 int AskOkCancel(HWND owner, const char* text, const char* title) {
     return MessageBox(owner, text, title, MB_OKCANCEL | MB_ICONQUESTION);
@@ -15,7 +15,7 @@ int AskOkCancel(HWND owner, const char* text, const char* title) {
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
-void ReportLeft(TFileWindowWalker& walker, const char* title) {
+void ReportLeft(TCommandWalker& walker, const char* title) {
     if (walker.leftCount == 0) return;
     static const std::string format = "%ld 個の項目を処理できませんでした\n最初の項目: %s"_sj;
     std::string text(format.size() + walker.firstLeft.size() + 16, '\0');

@@ -35,7 +35,7 @@ DEFINE_RESPONSE_TABLE(TFileExistDialog, TCenteredDialog)
     EV_COMMAND(TFileExistDialog::Skip, CmSkip),
 END_RESPONSE_TABLE;
 
-TFileExistDialog::TFileExistDialog(TWindowsObject* parent, TFileWindowWalker& w, const TResId& resource)
+TFileExistDialog::TFileExistDialog(TWindowsObject* parent, TCommandWalker& w, const TResId& resource)
     : TCenteredDialog(parent, resource), walker(w) {
     RegisterFileDialogTemplates();
     for (int id = Update; id <= Skip; ++id) new TAnswerButton(this, id);

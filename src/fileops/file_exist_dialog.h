@@ -3,14 +3,14 @@
 // stored in the walker's choice (101 U, 102 O, 103 C, 104 N). The buttons
 // answer to their letters too.
 #include "dialogs/centered_dialog.h"
-#include "listing/file_window_walker.h"
+#include "fileops/command_walker.h"
 
 class TFileExistDialog : public TCenteredDialog {
 public:
     enum Answer { Update = 101, Overwrite = 102, NewName = 103, Skip = 104 };
 
     // resource: "DIALOG_6" for a copy, "DIALOG_9" for a move.
-    TFileExistDialog(TWindowsObject* parent, TFileWindowWalker& walker, const TResId& resource);
+    TFileExistDialog(TWindowsObject* parent, TCommandWalker& walker, const TResId& resource);
 
     DECLARE_RESPONSE_TABLE(TFileExistDialog);
     void WMKeyDown(TMessage& msg);
@@ -21,5 +21,5 @@ public:
 
     void Answer(int id);
 
-    TFileWindowWalker& walker;
+    TCommandWalker& walker;
 };

@@ -1,7 +1,5 @@
 #include "listing/file_window_walker.h"
 
-#include <cstring>
-
 #include "listing/fname_array.h"
 
 TFileWindowWalker::TFileWindowWalker(TWalkerWindow& window, std::uint16_t modeFlags)
@@ -23,19 +21,4 @@ void TFileWindowWalker::ShowEntry(const char* path) {
         return;
     entryShown_ = now;
     window.ShowCaption(path);
-}
-
-void TFileWindowWalker::ResetAnswers(std::int16_t confirmValue) {
-    choice = 0;
-    confirm = confirmValue;
-}
-
-bool TFileWindowWalker::SetDestination(const char* directory) {
-    const std::size_t len = std::strlen(directory);
-    if (len >= sizeof destination) {
-        destination[0] = '\0';
-        return false;
-    }
-    std::memcpy(destination, directory, len + 1);
-    return true;
 }

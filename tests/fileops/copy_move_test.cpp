@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/command_walker.h"
 #include "fileops_fixture.h"
 #include "platform/dos/faults.h"
 #include "platform/memory/faults.h"
@@ -67,6 +68,20 @@ protected:
         return l;
     }
 };
+
+TEST(CommandWalker, DestinationIsRefusedRatherThanCut) {
+    class NoWindow : public TWalkerWindow {
+        TFnameArray& ListingEntries() override { return entries; }
+        void ShowCaption(const char*) override {}
+        TFnameArray entries;
+    } window;
+    TCommandWalker walker(window, 0);
+    const std::string fits = "C:\\" + std::string(78, 'D');  // 81 characters
+    ASSERT_TRUE(walker.SetDestination(fits.c_str()));
+    EXPECT_EQ(std::string(walker.destination), fits);
+    EXPECT_FALSE(walker.SetDestination((fits + "X").c_str()));
+    EXPECT_STREQ(walker.destination, "");
+}
 
 TEST_F(CopyMove, CopyWithoutCollisionKeepsDateTimeAndAttributes) {
     makeFile('D', "W/SRC/RO.TXT", "read only", Older);

@@ -394,18 +394,4 @@ TEST_F(DirWalkerTest, CollectEntryFillsTheWindowsListing) {
     EXPECT_STREQ(window.entries.at(4).name, "OLD");  // past the count: left alone
 }
 
-TEST(FileWindowWalker, DestinationIsRefusedRatherThanCut) {
-    class NoWindow : public TWalkerWindow {
-        TFnameArray& ListingEntries() override { return entries; }
-        void ShowCaption(const char*) override {}
-        TFnameArray entries;
-    } window;
-    TFileWindowWalker walker(window, 0);
-    const std::string fits = "C:\\" + std::string(78, 'D');  // 81 characters
-    ASSERT_TRUE(walker.SetDestination(fits.c_str()));
-    EXPECT_EQ(std::string(walker.destination), fits);
-    EXPECT_FALSE(walker.SetDestination((fits + "X").c_str()));
-    EXPECT_STREQ(walker.destination, "");
-}
-
 }  // namespace
