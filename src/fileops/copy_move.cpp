@@ -220,23 +220,25 @@ void transfer(TFileWindow& window, const char* destination, TCommandWalker::Copy
     }
     window.ResetSelection();
     walker.ResetAnswers(1);
-    const dos::CommandScope command;
-    char name[14];
-    while (window.NextSelected(name)) {
-        unsigned attr = 0;
-        if (dos::getfileattr(name, &attr) != dos::Ok) {  // vanished meanwhile
-            walker.NoteLeft("", name);
-            continue;
+    {
+        const dos::CommandScope command;
+        char name[14];
+        while (window.NextSelected(name)) {
+            unsigned attr = 0;
+            if (dos::getfileattr(name, &attr) != dos::Ok) {  // vanished meanwhile
+                walker.NoteLeft("", name);
+                continue;
+            }
+            if (attr & dos::Directory) {
+                // Into itself or below itself the walk would meet what it makes:
+                // refused before anything is made.
+                if (dos::isWithin(walker.destination, name)) continue;
+                walker.Setup(name, "*.*", dos::AllEntries, directoryFlags);
+            } else {
+                walker.Setup("", name, dos::AllFiles, 0);
+            }
+            walker.Run(hook);
         }
-        if (attr & dos::Directory) {
-            // Into itself or below itself the walk would meet what it makes:
-            // refused before anything is made.
-            if (dos::isWithin(walker.destination, name)) continue;
-            walker.Setup(name, "*.*", dos::AllEntries, directoryFlags);
-        } else {
-            walker.Setup("", name, dos::AllFiles, 0);
-        }
-        walker.Run(hook);
     }
     walker.FreeCopyBuffer();
     window.Refresh(FALSE);
