@@ -127,13 +127,13 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
             const std::size_t parentLength = std::strlen(path);
             if (modeFlags & PreOrder) {
                 phase = 2;
-                if (picked && (this->*hook)() != 0) return 1;
+                if (picked && (this->*hook)() != GoOn) return 1;
                 std::memcpy(path, joined, sizeof path);
                 if (walkInto(hook) != 0) return 1;
                 if ((modeFlags & PostOrder) && picked) {
                     entry.attrib |= dos::Directory;
                     phase = 1;
-                    if ((this->*hook)() != 0) return 1;
+                    if ((this->*hook)() != GoOn) return 1;
                 }
                 path[parentLength] = '\0';
             } else {
@@ -144,10 +144,10 @@ std::int16_t TDirWalker::WalkDirectory(Hook hook) {
                 // The whole record, not only the name: the hook then sees the
                 // directory as it was found.
                 entry = record;
-                if (picked && (this->*hook)() != 0) return 1;
+                if (picked && (this->*hook)() != GoOn) return 1;
             }
         } else if (picked && fits) {
-            if ((this->*hook)() != 0) return 1;
+            if ((this->*hook)() != GoOn) return 1;
         }
     } while (search.next() == dos::Ok);
     return 0;
@@ -167,7 +167,7 @@ std::int16_t TDirWalker::Run(Hook hook) {
         entry.attrib = dos::Directory;
         path[0] = '\0';
         const std::int16_t r = (this->*hook)();
-        if (r != 0) return r;
+        if (r != GoOn) return r;
         std::memcpy(path, start, sizeof path);
     }
     const std::int16_t r = walkInto(hook, true);

@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "listing/file_window.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_handle.h"
 #include "platform/owl/owl.h"
 #include "platform/owl/testing/driver.h"
 #include "resources/frame_resources.h"
@@ -89,11 +90,7 @@ protected:
         return dos::getfileattr(dosPath, &a) == dos::Ok ? static_cast<int>(a) : -1;
     }
     static bool TimeOf(const char* dosPath, std::uint16_t& date, std::uint16_t& time) {
-        dos::HFILE f = dos::_lopen(dosPath, dos::OF_READ);
-        if (f == dos::HFILE_ERROR) return false;
-        dos::getftime(f, &date, &time);
-        dos::_lclose(f);
-        return true;
+        return dos::fileDateTime(dosPath, date, time);
     }
     // Another drive letter for the folder of an existing drive.
     void AliasDrive(char letter, char of) {
