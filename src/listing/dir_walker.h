@@ -16,8 +16,8 @@ public:
         PostOrder = 1,  // directories after their contents
         PreOrder = 2,   // directories before their contents
     };
-    // path and work: one character less than a DOS path, as the walk joins
-    // each entry's name onto them.
+    // path and work hold dos::MaxPath bytes with their NUL: a walk's paths
+    // are one character shorter than DOS allows.
     static constexpr int PathSize = dos::MaxPath;
 
     // A hook returns GoOn to go on, Stopped when the user stopped (Escape, a
