@@ -230,7 +230,7 @@ TEST_F(Find, InACommandAFileIsFoundAsTheCallsBeforeLeftIt) {
         ASSERT_EQ(c.result, dos::findfirst("D:\\SUB\\X.TXT", c.mask, &rec));
         if (c.result != dos::Ok) continue;
         EXPECT_EQ(c.attr, rec.attrib);
-        EXPECT_EQ(c.size, rec.size);
+        EXPECT_EQ(c.size, std::uint64_t{rec.size});  // a copy: the record is packed
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(Paths, ACommandStaysInTheDirectoriesItChecked) {
             EXPECT_EQ("old", readDos("D:\\SUB\\DEEP\\X.TXT"));
             dos::find_t found;
             ASSERT_EQ(0, dos::findfirst("D:\\SUB\\DEEP\\X.TXT", 0x27, &found));
-            EXPECT_EQ(3u, found.size);
+            EXPECT_EQ(3u, std::uint64_t{found.size});  // a copy: the record is packed
             // A name another program adds meanwhile is found where the
             // command works.
             makeFile('D', std::string(c.heldDirectory) + "/later.txt", "later");
