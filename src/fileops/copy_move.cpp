@@ -66,6 +66,7 @@ Placement leave(TCommandWalker& w, const char* source) {
 
 // The File Exist question for this way; false when it was closed unanswered.
 bool askFileExist(TCommandWalker& w, Way way) {
+    w.ShowEntryNow();  // the dialog does not name the file: the caption does
     TFileExistDialog* ask = new TFileExistDialog(&WindowOf(w), w, way == Way::Copy ? "DIALOG_6" : "DIALOG_9");
     return TApplication::Instance()->ExecDialog(ask) == IDOK;
 }

@@ -46,6 +46,8 @@ void DeleteCommand(TFileWindow& window) {
             }
             if (attr & dos::Directory) {
                 deleter.ResetAnswers(1);
+                deleter.ShowEntry(name);
+                deleter.ShowEntryNow();
                 if (AskOkCancel(window.HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
                 deleter.Setup(name, "*.*", dos::AllEntries, TDirWalker::PostOrder);
             } else {
@@ -82,15 +84,18 @@ std::int16_t TCommandWalker::DeleteEntry() {
         dos::rmdir(p.c_str());
         return GoOn;
     }
+    ShowEntry(p.c_str());
     if (attr & (dos::ReadOnly | dos::Hidden | dos::System)) {
         static const std::string question = "%sです。削除しますか"_sj;
         char text[80];
         std::snprintf(text, sizeof text, question.c_str(), KindText(attr));
-        if (confirm == 1 && AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return GoOn;
+        if (confirm == 1) {
+            ShowEntryNow();  // the question names only the kind: the caption names the file
+            if (AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return GoOn;
+        }
         if (KeyDown(VK_SHIFT)) confirm = 0;
     }
     if (attr != dos::Archive) dos::setfileattr(p.c_str(), dos::Archive);
-    ShowEntry(p.c_str());
     if (dos::unlink(p.c_str()) != dos::Ok) NoteLeft(p.c_str(), "");
     return GoOn;
 }

@@ -17,8 +17,18 @@ std::int16_t TFileWindowWalker::CollectEntry() {
 
 void TFileWindowWalker::ShowEntry(const char* path) {
     const auto now = std::chrono::steady_clock::now();
-    if (entryShown_ != std::chrono::steady_clock::time_point{} && now - entryShown_ < std::chrono::milliseconds(40))
+    if (entryShown_ != std::chrono::steady_clock::time_point{} && now - entryShown_ < std::chrono::milliseconds(40)) {
+        unshown_ = path;
         return;
+    }
     entryShown_ = now;
+    unshown_.clear();
     window.ShowCaption(path);
+}
+
+void TFileWindowWalker::ShowEntryNow() {
+    if (unshown_.empty()) return;
+    entryShown_ = std::chrono::steady_clock::now();
+    window.ShowCaption(unshown_.c_str());
+    unshown_.clear();
 }

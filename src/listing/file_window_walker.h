@@ -3,6 +3,7 @@
 // commands' walker (fileops/command_walker.h).
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "listing/dir_walker.h"
 #include "listing/walker_window.h"
@@ -21,6 +22,9 @@ public:
     // many small files a name each would be more than an eye can read, and
     // each costs a repaint of the title bar.
     void ShowEntry(const char* path);
+    // Names the entry the walk is at, if ShowEntry left it out: a question
+    // about an entry must never come with another entry's name above it.
+    void ShowEntryNow();
 
     TWalkerWindow& window;
     // 32 bits, not 16: a directory may hold more than 32767 entries, and the
@@ -29,4 +33,5 @@ public:
 
 private:
     std::chrono::steady_clock::time_point entryShown_{};
+    std::string unshown_;  // the entry ShowEntry last left out, empty once shown
 };

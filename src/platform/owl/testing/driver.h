@@ -48,6 +48,7 @@ struct Seen {
     bool messageBox = false;
     std::string resource;   // dialog resource ("DIALOG_3", "#32514")
     std::string caption;
+    std::string ownerCaption;  // the caption of the window that asked, as it was then
     std::string text;       // message box text
     UINT style = 0;         // message box style
     int result = 0;

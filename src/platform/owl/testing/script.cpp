@@ -55,6 +55,7 @@ int answerDialog(TDialog* dialog) {
     owltest::Seen seen;
     seen.resource = dialog->ResourceName();
     seen.caption = dialog->GetCaption();
+    if (dialog->Parent) seen.ownerCaption = dialog->Parent->GetCaption();
     if (s.steps.empty() || s.steps.front().messageBox) {
         s.errors.push_back("unexpected dialog " + seen.resource);
         dialog->EndDialog(IDCANCEL);
@@ -75,10 +76,15 @@ int answerDialog(TDialog* dialog) {
     return dialog->Result();
 }
 
-int answerMessageBox(const std::string& text, const std::string& caption, UINT style) {
+int answerMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) {
     ScriptState& s = state();
     owltest::Seen seen;
     seen.messageBox = true;
+    if (owner) {
+        char ownerCaption[256] = "";
+        GetWindowText(owner, ownerCaption, sizeof ownerCaption);
+        seen.ownerCaption = ownerCaption;
+    }
     seen.caption = caption;
     seen.text = text;
     seen.style = style;
@@ -102,8 +108,8 @@ int answerMessageBox(const std::string& text, const std::string& caption, UINT s
 
 struct ScriptAnswerer : TModalAnswerer {
     int Dialog(TDialog* dialog) override { return answerDialog(dialog); }
-    int MessageBox(HWND, const std::string& text, const std::string& caption, UINT style) override {
-        return answerMessageBox(text, caption, style);
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) override {
+        return answerMessageBox(owner, text, caption, style);
     }
 };
 
