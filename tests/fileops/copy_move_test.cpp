@@ -24,14 +24,6 @@ constexpr std::time_t Newer = 1609502400;  // 2021-01-01
 
 enum class Mode { Copy, MoveOther, MoveSame };
 
-// The line input of a destination or a new name: the text typed, then OK.
-void answerLine(owltest::Script& s, const std::string& text) {
-    s.Dialog([text](owltest::DialogDriver& d) {
-        d.SetText(ID_INPUT, text.c_str());
-        d.Click(IDOK);
-    });
-}
-
 bool listedBefore(const char* dir, const char* a, const char* b) {
     dos::find_t f;
     std::string pattern = std::string(dir) + "\\*.*";

@@ -30,6 +30,14 @@ inline TApplication& FileOpsApp() {
     return *app;
 }
 
+// The line input of a destination or a new name: the text typed, then OK.
+inline void answerLine(owltest::Script& s, const std::string& text) {
+    s.Dialog([text](owltest::DialogDriver& d) {
+        d.SetText(ID_INPUT, text.c_str());
+        d.Click(IDOK);
+    });
+}
+
 class FileOpsTest : public TempDrives {
 protected:
     void SetUp() override {

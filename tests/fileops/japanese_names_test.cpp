@@ -19,13 +19,6 @@ const std::vector<std::string> Names = {
     "蔭檗龠芸.DAT",  // FC 40 9E 7C
 };
 
-void answerLine(owltest::Script& s, const std::string& text) {
-    s.Dialog([text](owltest::DialogDriver& d) {
-        d.SetText(ID_INPUT, text.c_str());
-        d.Click(IDOK);
-    });
-}
-
 }  // namespace
 
 class JapaneseNames : public FileOpsTest {

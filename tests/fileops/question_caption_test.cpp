@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fileops_fixture.h"
-#include "resources/frame_resources.h"
 
 namespace {
 
@@ -34,12 +33,6 @@ protected:
         window->Refresh(FALSE);
         for (std::int32_t i = 0; i < window->count; ++i)
             if (window->entries.at(i).name[0] != '.') window->entries.at(i).attr |= TFname::Marked;
-    }
-    static void answerLine(owltest::Script& s, const char* text) {
-        s.Dialog([text](owltest::DialogDriver& d) {
-            d.SetText(ID_INPUT, text);
-            d.Click(IDOK);
-        });
     }
 };
 

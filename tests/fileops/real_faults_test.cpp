@@ -17,13 +17,6 @@
 
 namespace {
 
-void answerLine(owltest::Script& s, const std::string& text) {
-    s.Dialog([text](owltest::DialogDriver& d) {
-        d.SetText(ID_INPUT, text.c_str());
-        d.Click(IDOK);
-    });
-}
-
 // Content that tells the files apart.
 std::string numbered(int n, std::size_t size) {
     std::string s = "file " + std::to_string(n) + " ";
