@@ -64,9 +64,9 @@ Placement leave(TCommandWalker& w, const char* source) {
     return Placement::Skip;
 }
 
-// The File Exist question for this way; false when it was closed unanswered.
-bool askFileExist(TCommandWalker& w, Way way) {
-    w.ShowEntryNow();  // the dialog does not name the file: the caption does
+// The File Exist question for this way about `source`; false when it was closed unanswered.
+bool askFileExist(TCommandWalker& w, Way way, const char* source) {
+    w.ShowEntryNow(source);  // the dialog does not name the file: the caption does
     TFileExistDialog* ask = new TFileExistDialog(&WindowOf(w), w, way == Way::Copy ? "DIALOG_6" : "DIALOG_9");
     return TApplication::Instance()->ExecDialog(ask) == IDOK;
 }
@@ -92,7 +92,7 @@ Placement placeFile(TCommandWalker& w, Way way, const char* source, char* target
         if (dos::access(target, 0) != 0) return Placement::Free;
         // A directory of the target's name cannot be replaced by a file.
         if (isDirectory(target)) return leave(w, source);
-        if (w.confirm == 1 && !askFileExist(w, way)) return Placement::Stop;
+        if (w.confirm == 1 && !askFileExist(w, way, source)) return Placement::Stop;
         if (KeyDown(VK_SHIFT)) w.confirm = 0;
         switch (w.choice) {
         case TFileExistDialog::Update: {

@@ -46,8 +46,7 @@ void DeleteCommand(TFileWindow& window) {
             }
             if (attr & dos::Directory) {
                 deleter.ResetAnswers(1);
-                deleter.ShowEntry(name);
-                deleter.ShowEntryNow();
+                deleter.ShowEntryNow(name);
                 if (AskOkCancel(window.HWindow, askDirectory.c_str(), Title().c_str()) != IDOK) continue;
                 deleter.Setup(name, "*.*", dos::AllEntries, TDirWalker::PostOrder);
             } else {
@@ -90,7 +89,7 @@ std::int16_t TCommandWalker::DeleteEntry() {
         char text[80];
         std::snprintf(text, sizeof text, question.c_str(), KindText(attr));
         if (confirm == 1) {
-            ShowEntryNow();  // the question names only the kind: the caption names the file
+            ShowEntryNow(p.c_str());  // the question names only the kind: the caption names the file
             if (AskOkCancel(WindowOf(*this).HWindow, text, Title().c_str()) != IDOK) return GoOn;
         }
         if (KeyDown(VK_SHIFT)) confirm = 0;

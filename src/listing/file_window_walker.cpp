@@ -16,19 +16,13 @@ std::int16_t TFileWindowWalker::CollectEntry() {
 }
 
 void TFileWindowWalker::ShowEntry(const char* path) {
-    const auto now = std::chrono::steady_clock::now();
-    if (entryShown_ != std::chrono::steady_clock::time_point{} && now - entryShown_ < std::chrono::milliseconds(40)) {
-        unshown_ = path;
+    if (entryShown_ != std::chrono::steady_clock::time_point{} &&
+        std::chrono::steady_clock::now() - entryShown_ < std::chrono::milliseconds(40))
         return;
-    }
-    entryShown_ = now;
-    unshown_.clear();
-    window.ShowCaption(path);
+    ShowEntryNow(path);
 }
 
-void TFileWindowWalker::ShowEntryNow() {
-    if (unshown_.empty()) return;
+void TFileWindowWalker::ShowEntryNow(const char* path) {
     entryShown_ = std::chrono::steady_clock::now();
-    window.ShowCaption(unshown_.c_str());
-    unshown_.clear();
+    window.ShowCaption(path);
 }

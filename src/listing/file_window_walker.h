@@ -3,7 +3,6 @@
 // commands' walker (fileops/command_walker.h).
 #include <chrono>
 #include <cstdint>
-#include <string>
 
 #include "listing/dir_walker.h"
 #include "listing/walker_window.h"
@@ -22,9 +21,9 @@ public:
     // many small files a name each would be more than an eye can read, and
     // each costs a repaint of the title bar.
     void ShowEntry(const char* path);
-    // Names the entry the walk is at, if ShowEntry left it out: a question
-    // about an entry must never come with another entry's name above it.
-    void ShowEntryNow();
+    // Names the entry at once: a question about an entry must never come
+    // with another entry's name above it.
+    void ShowEntryNow(const char* path);
 
     TWalkerWindow& window;
     // 32 bits, not 16: a directory may hold more than 32767 entries, and the
@@ -33,5 +32,4 @@ public:
 
 private:
     std::chrono::steady_clock::time_point entryShown_{};
-    std::string unshown_;  // the entry ShowEntry last left out, empty once shown
 };
