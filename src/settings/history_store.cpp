@@ -35,7 +35,7 @@ THistoryStore::THistoryStore() : path{}, count{} {
     // The directory and the name must fit the 80-byte path with its NUL; a
     // start directory too deep for that gives histories without a file. At a
     // drive's root the directory already ends in "\".
-    char directory[dos::MaxPath + 1];
+    char directory[dos::PathBufferSize];
     if (dos::getcwd(directory, sizeof directory) == dos::Ok) {
         const std::size_t length = std::strlen(directory);
         const bool root = length > 0 && directory[length - 1] == '\\';

@@ -81,7 +81,6 @@ int readStored(const struct stat& st, Read read) {
     return parseStored(buf, n);
 }
 
-
 // The stored hidden/system/archive bits, or -1 when there are none.
 int storedBits(const char* hostPath, const struct stat& st) {
     return readStored(st, [&](char* buf, std::size_t size) { return ::getxattr(hostPath, XattrName, buf, size); });

@@ -77,7 +77,7 @@ std::string argumentWord(const std::string& word, bool* translated) {
 }
 
 std::string currentHostDirectory() {
-    char cwd[dos::MaxPath + 1];
+    char cwd[dos::PathBufferSize];
     std::string host;
     if (dos::getcwd(cwd, sizeof cwd) != 0 || dos::hostPath(cwd, host) != 0)
         return {};
