@@ -144,21 +144,31 @@ std::int16_t moveDirectory(TCommandWalker& w) {
     return dos::rmdir(emptied) == dos::Ok ? TDirWalker::GoOn : TDirWalker::Failed;
 }
 
-// Copies the bytes of `from` (`size` of them) into `to`; a large file shows
-// how far it is in the caption and can be stopped on the way. Stopped by
-// Escape, Failed on a failed read or write.
-std::int16_t copyBytes(TCommandWalker& w, dos::HFILE from, dos::HFILE to, const char* source, long size,
-                       long& written) {
+// Copies the bytes of `from` into `to`; a large file shows how far it is in
+// the caption and can be stopped on the way. `size` is the length the
+// search found, a guess: the copy ends where the file's length, asked once
+// the bytes read reach it, is what was written. Stopped by Escape, Failed
+// on a failed read or write or a source that shrank under the reads.
+std::int16_t copyBytes(TCommandWalker& w, dos::HFILE from, dos::HFILE to, const char* source, long size) {
     char* const buffer = w.copyBuffer.data();
     const std::uint32_t bufferSize = w.copyBuffer.size();
+    long written = 0;
     int shownPercent = -1;
     for (unsigned reads = 1;; ++reads) {
         const unsigned got = dos::_lread(from, buffer, bufferSize);
         // A failed read is no byte count: the copy fails, the source stays.
         if (got == static_cast<unsigned>(-1) || got > bufferSize) return TDirWalker::Failed;
-        if (got == 0) return TDirWalker::GoOn;
-        if (dos::_lwrite(to, buffer, got) != got) return TDirWalker::Failed;
+        if (got != 0 && dos::_lwrite(to, buffer, got) != got) return TDirWalker::Failed;
         written += static_cast<long>(got);
+        if (got == 0 || written >= size) {
+            // Every write was whole, so the copy holds what was read; a
+            // source that changed size meanwhile (a file still being
+            // written) is read on, or is no whole copy when it shrank.
+            const long now = dos::filelength(from);
+            if (now == written) return TDirWalker::GoOn;
+            if (now < written || got == 0) return TDirWalker::Failed;
+            size = now;
+        }
         if (reads % ProgressReads != 0) continue;
         if (KeyDown(VK_ESCAPE)) return TDirWalker::Stopped;
         const int percent = size > 0 ? static_cast<int>(written * 100.0 / static_cast<double>(size)) : 100;
@@ -171,29 +181,19 @@ std::int16_t copyBytes(TCommandWalker& w, dos::HFILE from, dos::HFILE to, const 
     }
 }
 
-// The open source written to target. The copy is created with the
-// attributes its directory search found (a read-only one stays writable
-// through its handle), which saves setting them by name afterwards. It is
-// written as a pending file that takes the target's name only when whole,
-// so that a failure, Escape or a killed program never leaves part of a file
+// The open source written to the pending target `to`, created with the
+// attributes `attr` its directory search found (a read-only one stays
+// writable through its handle), which saves setting them by name
+// afterwards. The pending file takes the target's name only when whole, so
+// that a failure, Escape or a killed program never leaves part of a file
 // there and a target being replaced stays until its replacement is complete.
-std::int16_t writeCopy(TCommandWalker& w, dos::FileHandle& from, const char* source, const char* target,
-                       bool replacing, bool* copied) {
-    const unsigned attr = w.entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
-    dos::FileHandle to(
-        dos::_lcreatPending(target, static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System))));
-    if (!to) return TDirWalker::GoOn;  // a target that cannot be made: the file is skipped
-    const long size = dos::_llseek(from.get(), 0, 2);
-    if (size < 0 || dos::_llseek(from.get(), 0, 0) != 0) return TDirWalker::Failed;
-    long written = 0;
-    if (const std::int16_t r = copyBytes(w, from.get(), to.get(), source, size, written)) return r;
+std::int16_t writeCopy(TCommandWalker& w, dos::FileHandle& from, dos::FileHandle& to, unsigned attr,
+                       const char* source, const char* target, bool replacing, bool* copied) {
+    const auto size = static_cast<long>(w.entry.size);
+    if (const std::int16_t r = copyBytes(w, from.get(), to.get(), source, size)) return r;
     std::uint16_t date = 0, time = 0;
     dos::getftime(from.get(), &date, &time);
     dos::setftime(to.get(), date, time);
-    // Every write was whole, so the copy holds what was read; a source that
-    // changed size meanwhile (a file still being written) is no whole copy.
-    const long sourceSize = dos::_llseek(from.get(), 0, 2);
-    if (sourceSize < 0 || sourceSize != written) return TDirWalker::Failed;
     from.reset();
     // The attributes of a target being replaced are cleared only once its
     // replacement is whole.
@@ -300,10 +300,23 @@ std::int16_t TCommandWalker::CopyEntry(CopyMode mode, bool* copied) {
         MessageBox(GetFocus(), source, "Debug Box", MB_OK);
         return Failed;
     }
+    const unsigned attr = entry.attrib & (dos::ReadOnly | dos::Hidden | dos::System | dos::Archive);
+    const int created = static_cast<int>(attr & (dos::ReadOnly | dos::Hidden | dos::System));
     char target[dos::PathBufferSize];
-    const Placement p = placeFile(*this, mode == MoveFiles ? Way::MoveAcross : Way::Copy, source, target);
-    if (p != Placement::Free && p != Placement::Replace) return resultOf(p);
-    return writeCopy(*this, from, source, target, p == Placement::Replace, copied);
+    if (!Join(target, destination, source, TargetSize)) return resultOf(leave(*this, source));
+    // Mostly nothing is there: the creation itself finds out, and only a
+    // name taken leads to the File Exist question.
+    dos::FileHandle to(dos::_lcreatNewPending(target, created));
+    bool replacing = false;
+    if (!to) {
+        if (dos::lastError() != dos::FileExists) return GoOn;  // a target that cannot be made: the file is skipped
+        const Placement p = placeFile(*this, mode == MoveFiles ? Way::MoveAcross : Way::Copy, source, target);
+        if (p != Placement::Free && p != Placement::Replace) return resultOf(p);
+        replacing = p == Placement::Replace;
+        to.reset(dos::_lcreatPending(target, created));
+        if (!to) return GoOn;
+    }
+    return writeCopy(*this, from, to, attr, source, target, replacing, copied);
 }
 
 std::int16_t TCommandWalker::MoveByCopy() {

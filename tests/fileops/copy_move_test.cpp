@@ -429,6 +429,46 @@ TEST_F(CopyMoveFaults, AFailedReadOrWriteNeverCostsTheSource) {
     }
 }
 
+// Another program writes the source while it is copied: a source that grew
+// is copied whole, one that shrank is no whole copy, and a move keeps it.
+TEST_F(CopyMoveFaults, ASourceChangingSizeDuringTheCopyIsCopiedWholeOrNotAtAll) {
+    constexpr std::size_t Large = 100000, Grown = 70000;  // a copy buffer is 63,488 bytes
+    struct Case {
+        const char* what;
+        int key;
+        std::size_t size;  // of the source before the copy
+        bool grows;        // in the first write of the copy; else it is cut to 10 bytes
+    };
+    const Case cases[] = {
+        {"copy, a small file grows after its one read", 'C', 1000, true},
+        {"copy, a large file grows on the way", 'C', Large, true},
+        {"move to another drive, a large file shrinks on the way", 'M', Large, false},
+        {"copy, a large file shrinks on the way", 'C', Large, false},
+    };
+    for (const Case& c : cases) {
+        const std::string source = path('D', "W/GROW.DAT"), before(c.size, 'a');
+        makeFile('D', "W/GROW.DAT", before);
+        makeDir('E', "DST");
+        ::remove(path('E', "DST/GROW.DAT").c_str());
+        dos::faults::onWritesAfter(0, [&] { std::filesystem::resize_file(source, c.grows ? c.size + Grown : 10); });
+        Open("D:\\W");
+        PutCursorOn("GROW.DAT");
+        owltest::Script script;
+        answerLine(script, "E:\\DST");
+        Press(c.key);
+        dos::faults::clear();
+        EXPECT_TRUE(script.Errors().empty()) << c.what;
+        const std::string now = readFile(source);
+        if (c.grows) {
+            EXPECT_EQ(now.size(), c.size + Grown) << c.what;
+            EXPECT_TRUE(readFile(path('E', "DST/GROW.DAT")) == now) << c.what;  // whole, as it is now
+        } else {
+            EXPECT_EQ(now, before.substr(0, 10)) << c.what;  // the move kept it
+            EXPECT_FALSE(exists(path('E', "DST/GROW.DAT"))) << c.what;
+        }
+    }
+}
+
 TEST_F(CopyMoveFaults, UnreadableSourcesMissingTargetsAndLongPathsFailOnlyTheirEntry) {
     makeFile('D', "W/LOCKED.TXT", "l");
     makeFile('D', "W/OK.TXT", "ok");

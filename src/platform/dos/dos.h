@@ -27,6 +27,7 @@ enum Error : int {
     WriteFault = 29,
     ReadFault = 30,
     DiskFull = 39,
+    FileExists = 80,
 };
 
 enum Attribute : unsigned {
@@ -143,6 +144,8 @@ HFILE _lcreat(const char* path, int attribute);
 unsigned _lread(HFILE file, void* buffer, unsigned count);
 unsigned _lwrite(HFILE file, const void* buffer, unsigned count);
 long _llseek(HFILE file, long offset, int origin);
+// The file's length now, its position unmoved; -1 on failure.
+long filelength(HFILE file);
 HFILE _lclose(HFILE file);
 int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time);
 int setftime(HFILE file, std::uint16_t date, std::uint16_t time);
@@ -156,6 +159,9 @@ int setftime(HFILE file, std::uint16_t date, std::uint16_t time);
 // caller did not clear the bit). Closed without commitFile, or left behind by
 // a process that died, a pending file leaves nothing.
 HFILE _lcreatPending(const char* path, int attribute);
+// A pending file where nothing is: FileExists when the path names an entry
+// (a directory too), so that one call both checks the name and creates.
+HFILE _lcreatNewPending(const char* path, int attribute);
 int commitFile(HFILE file);  // closes the handle whatever the result
 
 // stdio over DOS paths. Text mode ("r", "w", "a" without "b") writes LF as

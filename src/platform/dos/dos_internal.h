@@ -302,7 +302,8 @@ unsigned attributesOf(const Resolved& r);
 int openExisting(const char* path, int flags, std::string& dosPath);
 int createFile(const char* path, unsigned attr, int flags, std::string& dosPath);
 // createFile for a pending file (dos.h): no name until commitPending.
-int createPending(const char* path, unsigned attr, std::string& dosPath);
+// `onlyNew` refuses a path that names an entry (FileExists).
+int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew);
 bool isHandle(int fd);
 const std::string& handlePath(int fd);
 int closeHandle(int fd);

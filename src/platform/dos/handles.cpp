@@ -145,10 +145,11 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
     return fd;
 }
 
-int createPending(const char* path, unsigned attr, std::string& dosPath) {
+int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew) {
     PendingFile p;
     if (int e = resolve(path, Want::Create, p.target, true)) return -setError(e);
     const Resolved& r = p.target;
+    if (r.exists && onlyNew) return -setError(FileExists);
     if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
     p.hostDir = r.hostDir;
     p.name = r.leaf;
@@ -323,9 +324,28 @@ long _llseek(HFILE file, long offset, int origin) {
     return static_cast<long>(r);
 }
 
+long filelength(HFILE file) {
+    if (!isHandle(file)) {
+        setError(InvalidHandle);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(file, &st) != 0) {
+        setError(AccessDenied);
+        return -1;
+    }
+    return static_cast<long>(st.st_size);
+}
+
 HFILE _lcreatPending(const char* path, int attribute) {
     std::string dosPath;
-    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath);
+    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, false);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE _lcreatNewPending(const char* path, int attribute) {
+    std::string dosPath;
+    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, true);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 

@@ -113,6 +113,33 @@ TEST_F(Pending, ACommitNeverReplacesAFileItDidNotStartFrom) {
     }
 }
 
+// A new pending file is made only where no entry is: what is there stays,
+// nothing is left beside it, and a free name takes the file.
+TEST_F(Pending, ANewPendingFileNeverTakesANameInUse) {
+    makeFile('E', "FILE.TXT", "theirs");
+    makeDir('E', "DIR");
+    makeFile('E', "Long Name.txt", "long");
+    ASSERT_EQ(dos::dosName(path('E'), "Long Name.txt"), "LONGNA~1.TXT");
+    const std::set<std::string> before = hostNames(path('E'));
+    for (const char* taken : {"E:\\FILE.TXT", "E:\\file.txt", "E:\\DIR", "E:\\LONGNA~1.TXT"}) {
+        EXPECT_EQ(dos::_lcreatNewPending(taken, 0), dos::HFILE_ERROR) << taken;
+        EXPECT_EQ(dos::lastError(), dos::FileExists) << taken;
+    }
+    EXPECT_EQ(dos::_lcreatNewPending("E:\\NODIR\\NEW.TXT", 0), dos::HFILE_ERROR);
+    EXPECT_EQ(dos::lastError(), dos::PathNotFound);
+    EXPECT_EQ(hostNames(path('E')), before);
+    EXPECT_EQ(readFile(path('E', "FILE.TXT")), "theirs");
+
+    const dos::HFILE f = dos::_lcreatNewPending("E:\\NEW.TXT", dos::ReadOnly);
+    ASSERT_NE(f, dos::HFILE_ERROR);
+    EXPECT_EQ(dos::_lwrite(f, "new", 3), 3u);
+    ASSERT_EQ(dos::commitFile(f), dos::Ok);
+    EXPECT_EQ(readFile(path('E', "NEW.TXT")), "new");
+    unsigned attr = 0;
+    ASSERT_EQ(dos::getfileattr("E:\\NEW.TXT", &attr), 0);
+    EXPECT_EQ(attr, dos::ReadOnly | dos::Archive);
+}
+
 TEST_F(Pending, StreamsCommitWholeOrLeaveTheOldFile) {
     makeFile('E', "TREE.DIR", "old\r\n");
     std::FILE* f = dos::fopenPending("E:\\TREE.DIR", "w");
