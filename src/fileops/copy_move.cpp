@@ -305,8 +305,10 @@ std::int16_t TCommandWalker::CopyEntry(CopyMode mode, bool* copied) {
     char target[dos::PathBufferSize];
     if (!Join(target, destination, source, TargetSize)) return resultOf(leave(*this, source));
     // Mostly nothing is there: the creation itself finds out, and only a
-    // name taken leads to the File Exist question.
-    dos::FileHandle to(dos::_lcreatNewPending(target, created));
+    // name taken leads to the File Exist question. A file that one read
+    // takes whole is made under its name at once.
+    const bool small = entry.size <= copyBuffer.size();
+    dos::FileHandle to(dos::_lcreatNewPending(target, created, small));
     bool replacing = false;
     if (!to) {
         if (dos::lastError() != dos::FileExists) return GoOn;  // a target that cannot be made: the file is skipped

@@ -398,25 +398,29 @@ TEST_F(CopyMoveFaults, ADirectoryIsNeverCopiedOrMovedIntoItsOwnSubtree) {
 }
 
 TEST_F(CopyMoveFaults, AFailedReadOrWriteNeverCostsTheSource) {
-    const std::string big(300000, 'x');
     struct Case {
         const char* what;
         int key;
         const char* dest;
         bool readFault;
+        std::size_t size;  // a small file is read and written at once
     };
     const Case cases[] = {
-        {"copy, read error", 'C', "E:\\DST", true},
-        {"move to another drive, read error", 'M', "E:\\DST", true},
-        {"move to another drive, disk full", 'M', "E:\\DST", false},
-        {"copy, disk full", 'C', "E:\\DST", false},
+        {"copy, read error", 'C', "E:\\DST", true, 300000},
+        {"move to another drive, read error", 'M', "E:\\DST", true, 300000},
+        {"move to another drive, disk full", 'M', "E:\\DST", false, 300000},
+        {"copy, disk full", 'C', "E:\\DST", false, 300000},
+        {"copy of a small file, read error", 'C', "E:\\DST", true, 1000},
+        {"move of a small file to another drive, disk full", 'M', "E:\\DST", false, 1000},
+        {"copy of a small file, disk full", 'C', "E:\\DST", false, 1000},
     };
     for (const Case& c : cases) {
-        makeFile('D', "W/BIG.DAT", big);
+        const std::string content(c.size, 'x');
+        makeFile('D', "W/BIG.DAT", content);
         makeDir('E', "DST");
         dos::faults::clear();
         if (c.readFault) dos::faults::failPath("BIG.DAT", dos::faults::Read, dos::ReadFault);
-        else dos::faults::failWritesAfter(100000);
+        else dos::faults::failWritesAfter(static_cast<long long>(c.size / 3));
         Open("D:\\W");
         PutCursorOn("BIG.DAT");
         owltest::Script script;
@@ -424,8 +428,8 @@ TEST_F(CopyMoveFaults, AFailedReadOrWriteNeverCostsTheSource) {
         Press(c.key);
         dos::faults::clear();
         EXPECT_TRUE(script.Errors().empty()) << c.what;
-        EXPECT_EQ(readFile(path('D', "W/BIG.DAT")), big) << c.what;
-        EXPECT_FALSE(exists(path('E', "DST/BIG.DAT"))) << c.what;  // no part of it under its name
+        EXPECT_EQ(readFile(path('D', "W/BIG.DAT")), content) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(path('E', "DST"))) << c.what;  // no part of it, under any name
     }
 }
 

@@ -161,7 +161,11 @@ int setftime(HFILE file, std::uint16_t date, std::uint16_t time);
 HFILE _lcreatPending(const char* path, int attribute);
 // A pending file where nothing is: FileExists when the path names an entry
 // (a directory too), so that one call both checks the name and creates.
-HFILE _lcreatNewPending(const char* path, int attribute);
+// A `small` one (written whole by a single write) is made under its name at
+// once, which the host does faster than a file without a name: closed
+// without commitFile, or failing its commit, it is removed again; only a
+// process killed in its one write may leave it there short.
+HFILE _lcreatNewPending(const char* path, int attribute, bool small);
 int commitFile(HFILE file);  // closes the handle whatever the result
 
 // stdio over DOS paths. Text mode ("r", "w", "a" without "b") writes LF as

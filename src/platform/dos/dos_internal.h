@@ -302,8 +302,9 @@ unsigned attributesOf(const Resolved& r);
 int openExisting(const char* path, int flags, std::string& dosPath);
 int createFile(const char* path, unsigned attr, int flags, std::string& dosPath);
 // createFile for a pending file (dos.h): no name until commitPending.
-// `onlyNew` refuses a path that names an entry (FileExists).
-int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew);
+// `onlyNew` refuses a path that names an entry (FileExists); `named` (with
+// onlyNew) makes the file under its name at once.
+int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew, bool named);
 bool isHandle(int fd);
 const std::string& handlePath(int fd);
 int closeHandle(int fd);
@@ -319,13 +320,15 @@ struct PendingFile {
     std::shared_ptr<const DirHandle> dir;     // the directory it goes into
     std::string hostDir, name;                // ... and its host name there
     std::string temporary;                    // its own name meanwhile; "" when it has none
+    bool named = false;                       // made under `name` itself, new
     bool replaces = false;                    // a file was there at the creation
     dev_t dev = 0;                            // ... this one
     ino_t ino = 0;
     bool commit = false;                      // put in place when the handle closes
 };
 // Opens the file that will become `p.name` in `p.dir`: a file without a name
-// where the file system has them, else a hidden one; -1 with errno on failure.
+// where the file system has them, else a hidden one, or with `p.named` the
+// name itself, exclusively; -1 with errno on failure.
 int openPending(PendingFile& p);
 void notePending(int fd, PendingFile p);
 void markCommit(int fd);

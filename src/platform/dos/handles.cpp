@@ -145,7 +145,7 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
     return fd;
 }
 
-int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew) {
+int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew, bool named) {
     PendingFile p;
     if (int e = resolve(path, Want::Create, p.target, true)) return -setError(e);
     const Resolved& r = p.target;
@@ -178,8 +178,10 @@ int createPending(const char* path, unsigned attr, std::string& dosPath, bool on
         if (d < 0) return -setError(fromErrno(errno));
         p.dir = std::make_shared<const DirHandle>(d);
     }
+    p.named = named;
     int fd = openPending(p);
-    if (fd < 0) return -setError(fromErrno(errno));
+    if (fd < 0) return -setError(p.named && errno == EEXIST ? FileExists : fromErrno(errno));
+    if (p.named) registerCreated(r, p.name);
     applyCreateAttributes(fd, p.hostDir + "/" + p.name, attr, true, 0);
     registerHandle(fd, r.dosPath, Unknown, -1);
     dosPath = r.dosPath;
@@ -339,13 +341,13 @@ long filelength(HFILE file) {
 
 HFILE _lcreatPending(const char* path, int attribute) {
     std::string dosPath;
-    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, false);
+    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, false, false);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 
-HFILE _lcreatNewPending(const char* path, int attribute) {
+HFILE _lcreatNewPending(const char* path, int attribute, bool small) {
     std::string dosPath;
-    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, true);
+    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, true, small);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 

@@ -1,7 +1,9 @@
 // Pending files: written under no name (or a hidden one where the file
 // system cannot make a file without a name) and put in place only when
 // whole, so that neither a failure nor a killed process leaves part of a
-// file under the name it was meant for.
+// file under the name it was meant for. A small new file written by one
+// write is made under its name at once and removed on a failure: only a
+// kill within that write could leave it short.
 #include "platform/dos/dos_internal.h"
 
 #include <fcntl.h>
@@ -74,8 +76,21 @@ void noteCommitted(PendingFile& p) {
     }
 }
 
+// A file made under its name that is given up: removed while the name is
+// still its own, and no longer shown.
+void removeNamed(int fd, const PendingFile& p) {
+    struct stat mine, there;
+    if (::fstat(fd, &mine) == 0 && ::fstatat(p.dir->fd, p.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino)
+        ::unlinkat(p.dir->fd, p.name.c_str(), 0);
+    if (!p.target.table) return;
+    const long i = p.target.table->findHost(p.name);
+    if (i >= 0) p.target.table->entries[static_cast<std::size_t>(i)].flags &= static_cast<std::uint8_t>(~Present);
+}
+
 int commit(int fd, PendingFile& p) {
     if (int f = faultFor(p.target.dosPath, faults::Rename)) return f;
+    if (p.named) return Ok;  // in place, and known to its table, since its creation
     // Where nothing was when the file was made, linking it is the check: a
     // link never takes a name that came meanwhile.
     if (!p.replaces && p.temporary.empty()) {
@@ -117,6 +132,7 @@ int commit(int fd, PendingFile& p) {
 }  // namespace
 
 int openPending(PendingFile& p) {
+    if (p.named) return ::openat(p.dir->fd, p.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     int fd = ::openat(p.dir->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
@@ -137,13 +153,16 @@ int finishPending(int fd) {
     pendingFiles().erase(it);
     int e = p.commit ? commit(fd, p) : Ok;
     if (!p.temporary.empty()) ::unlinkat(p.dir->fd, p.temporary.c_str(), 0);
+    if (p.named && (!p.commit || e)) removeNamed(fd, p);
     if (!p.commit) return Ok;
     return e ? setError(e) : Ok;
 }
 
 void resetPending() {
-    for (auto& [fd, p] : pendingFiles())
+    for (auto& [fd, p] : pendingFiles()) {
         if (!p.temporary.empty()) ::unlinkat(p.dir->fd, p.temporary.c_str(), 0);
+        if (p.named) removeNamed(fd, p);
+    }
     pendingFiles().clear();
 }
 

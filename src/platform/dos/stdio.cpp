@@ -168,7 +168,7 @@ std::FILE* fopenPending(const char* path, const char* mode) {
         return nullptr;
     }
     std::string dosPath;
-    int fd = createPending(path, 0, dosPath, false);
+    int fd = createPending(path, 0, dosPath, false, false);
     if (fd < 0) return nullptr;
     std::FILE* f = openStream(fd, std::strchr(mode, 'b') == nullptr, "w");
     if (f) pendingStreams()[f] = fd;

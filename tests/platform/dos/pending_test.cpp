@@ -114,30 +114,47 @@ TEST_F(Pending, ACommitNeverReplacesAFileItDidNotStartFrom) {
 }
 
 // A new pending file is made only where no entry is: what is there stays,
-// nothing is left beside it, and a free name takes the file.
+// nothing is left beside it, and a free name takes the file. A small one has
+// its name at once and loses it again when it is given up or its commit fails.
 TEST_F(Pending, ANewPendingFileNeverTakesANameInUse) {
     makeFile('E', "FILE.TXT", "theirs");
     makeDir('E', "DIR");
     makeFile('E', "Long Name.txt", "long");
     ASSERT_EQ(dos::dosName(path('E'), "Long Name.txt"), "LONGNA~1.TXT");
-    const std::set<std::string> before = hostNames(path('E'));
-    for (const char* taken : {"E:\\FILE.TXT", "E:\\file.txt", "E:\\DIR", "E:\\LONGNA~1.TXT"}) {
-        EXPECT_EQ(dos::_lcreatNewPending(taken, 0), dos::HFILE_ERROR) << taken;
-        EXPECT_EQ(dos::lastError(), dos::FileExists) << taken;
-    }
-    EXPECT_EQ(dos::_lcreatNewPending("E:\\NODIR\\NEW.TXT", 0), dos::HFILE_ERROR);
-    EXPECT_EQ(dos::lastError(), dos::PathNotFound);
-    EXPECT_EQ(hostNames(path('E')), before);
-    EXPECT_EQ(readFile(path('E', "FILE.TXT")), "theirs");
+    std::set<std::string> before = hostNames(path('E'));
+    for (const bool small : {false, true}) {
+        for (const char* taken : {"E:\\FILE.TXT", "E:\\file.txt", "E:\\DIR", "E:\\LONGNA~1.TXT"}) {
+            EXPECT_EQ(dos::_lcreatNewPending(taken, 0, small), dos::HFILE_ERROR) << taken;
+            EXPECT_EQ(dos::lastError(), dos::FileExists) << taken;
+        }
+        EXPECT_EQ(dos::_lcreatNewPending("E:\\NODIR\\NEW.TXT", 0, small), dos::HFILE_ERROR);
+        EXPECT_EQ(dos::lastError(), dos::PathNotFound);
+        EXPECT_EQ(hostNames(path('E')), before);
+        EXPECT_EQ(readFile(path('E', "FILE.TXT")), "theirs");
 
-    const dos::HFILE f = dos::_lcreatNewPending("E:\\NEW.TXT", dos::ReadOnly);
-    ASSERT_NE(f, dos::HFILE_ERROR);
-    EXPECT_EQ(dos::_lwrite(f, "new", 3), 3u);
-    ASSERT_EQ(dos::commitFile(f), dos::Ok);
-    EXPECT_EQ(readFile(path('E', "NEW.TXT")), "new");
-    unsigned attr = 0;
-    ASSERT_EQ(dos::getfileattr("E:\\NEW.TXT", &attr), 0);
-    EXPECT_EQ(attr, dos::ReadOnly | dos::Archive);
+        // Given up, and failing its commit: nothing is left, and the layer
+        // knows the name is free.
+        EXPECT_EQ(dos::_lclose(dos::_lcreatNewPending("E:\\GONE.TXT", 0, small)), 0);
+        dos::faults::failPath("FAIL.TXT", dos::faults::Rename, dos::AccessDenied);
+        const dos::HFILE failing = dos::_lcreatNewPending("E:\\FAIL.TXT", 0, small);
+        ASSERT_NE(failing, dos::HFILE_ERROR);
+        EXPECT_EQ(hostNames(path('E')).count("FAIL.TXT"), small ? 1u : 0u);
+        EXPECT_EQ(dos::commitFile(failing), dos::AccessDenied);
+        dos::faults::clear();
+        EXPECT_EQ(hostNames(path('E')), before) << small;
+        EXPECT_EQ(dos::access("E:\\FAIL.TXT", 0), dos::FileNotFound) << small;
+
+        const std::string name = small ? "E:\\SMALL.TXT" : "E:\\NEW.TXT";
+        const dos::HFILE f = dos::_lcreatNewPending(name.c_str(), dos::ReadOnly, small);
+        ASSERT_NE(f, dos::HFILE_ERROR);
+        EXPECT_EQ(dos::_lwrite(f, "new", 3), 3u);
+        ASSERT_EQ(dos::commitFile(f), dos::Ok);
+        EXPECT_EQ(readFile(path('E', name.substr(3))), "new");
+        unsigned attr = 0;
+        ASSERT_EQ(dos::getfileattr(name.c_str(), &attr), 0);
+        EXPECT_EQ(attr, dos::ReadOnly | dos::Archive);
+        before.insert(name.substr(3));
+    }
 }
 
 TEST_F(Pending, StreamsCommitWholeOrLeaveTheOldFile) {
