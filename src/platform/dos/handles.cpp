@@ -74,13 +74,12 @@ int openRegular(const Resolved& r, int flags, struct stat& st) {
     return fd;
 }
 
-// A created file carries the archive bit and the hidden and system bits
-// asked for. A file the call made itself has no stored bits to remove.
-void applyCreateAttributes(int fd, const std::string& hostPath, unsigned attr, bool made,
-                           mode_t mode) {
+// A created file (host name `name`) carries the archive bit and the hidden
+// and system bits asked for. A file the call made itself has no stored bits
+// to remove.
+void applyCreateAttributes(int fd, std::string_view name, unsigned attr, bool made, mode_t mode) {
     unsigned bits = (attr & (Hidden | System)) | Archive;
-    std::size_t slash = hostPath.rfind('/');
-    unsigned fallback = Archive | (isHiddenName(hostPath.substr(slash + 1)) ? Hidden : 0u);
+    unsigned fallback = Archive | (isHiddenName(name) ? Hidden : 0u);
     if (bits != fallback) {
         char buf[16];
         int n = std::snprintf(buf, sizeof buf, "0x%x", bits);
@@ -139,7 +138,7 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
         registerCreated(r, r.hostPath.substr(r.hostPath.rfind('/') + 1));
         mode = 0;  // read when needed
     }
-    applyCreateAttributes(fd, r.hostPath, attr, !r.exists, mode);
+    applyCreateAttributes(fd, std::string_view(r.hostPath).substr(r.hostPath.rfind('/') + 1), attr, !r.exists, mode);
     registerHandle(fd, r.dosPath, Unknown, -1);
     dosPath = r.dosPath;
     return fd;
@@ -182,7 +181,7 @@ int createPending(const char* path, unsigned attr, std::string& dosPath, bool on
     int fd = openPending(p);
     if (fd < 0) return -setError(p.named && errno == EEXIST ? FileExists : fromErrno(errno));
     if (p.named) registerCreated(r, p.name);
-    applyCreateAttributes(fd, p.hostDir + "/" + p.name, attr, true, 0);
+    applyCreateAttributes(fd, p.name, attr, true, 0);
     registerHandle(fd, r.dosPath, Unknown, -1);
     dosPath = r.dosPath;
     notePending(fd, std::move(p));
@@ -386,10 +385,24 @@ int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time) {
 int setftime(HFILE file, std::uint16_t date, std::uint16_t time) {
     if (!isHandle(file)) return setError(InvalidHandle);
     if (int f = faultFor(handlePath(file), faults::SetTime)) return setError(f);
+    // Files copied together mostly carry the same date and time: the words
+    // last converted are not converted again while the zone stays.
+    static struct {
+        bool known = false;
+        std::uint16_t date = 0, time = 0;
+        long zone = 0;
+        const char* zoneName = nullptr;
+        std::time_t instant = 0;
+    } last;
+    if (!last.known || last.date != date || last.time != time || last.zone != ::timezone
+        || last.zoneName != ::tzname[0]) {
+        const std::time_t instant = fromDosDateTime(date, time);
+        last = {true, date, time, ::timezone, ::tzname[0], instant};
+    }
     struct timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
     times[0].tv_sec = 0;
-    times[1].tv_sec = fromDosDateTime(date, time);
+    times[1].tv_sec = last.instant;
     times[1].tv_nsec = 0;
     if (::futimens(file, times) != 0) return setError(fromErrno(errno));
     handles().mtimes[file] = times[1];

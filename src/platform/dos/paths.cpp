@@ -17,8 +17,20 @@ constexpr int InvalidName = 0x100;
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 }  // namespace
 
+namespace {
+
+// The length of dosPathOf(drive, parts), without making it.
+std::size_t dosPathLength(const std::vector<std::string>& parts) {
+    std::size_t n = 3 + (parts.empty() ? 0 : parts.size() - 1);
+    for (const std::string& part : parts) n += part.size();
+    return n;
+}
+
+}  // namespace
+
 std::string dosPathOf(unsigned drive, const std::vector<std::string>& parts) {
     std::string s;
+    s.reserve(dosPathLength(parts));
     s += static_cast<char>('A' + drive - 1);
     s += ":\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -45,9 +57,12 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
     } else {
         parts = currentDir(drive);
     }
+    parts.reserve(parts.size() + 8);
     // Split on "\" (or "/"), stepping over double-byte characters whose
-    // second byte is 0x5C.
-    std::vector<std::string_view> comps;
+    // second byte is 0x5C. Every resolution parses its path: the list of
+    // components keeps its room from one call to the next.
+    thread_local std::vector<std::string_view> comps;
+    comps.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= p.size();) {
         if (i == p.size() || isSeparator(p[i])) {
@@ -85,7 +100,7 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
     }
     // The limit holds for what names an entry; a search pattern may reach
     // past it, so that a directory whose path is at the limit can be listed.
-    std::size_t length = dosPathOf(drive, parts).size();
+    std::size_t length = dosPathLength(parts);
     if (lastIsPattern && !parts.empty()) length -= parts.back().size() + (parts.size() > 1 ? 1 : 0);
     if (length > static_cast<std::size_t>(MaxPath)) return PathNotFound;
     return Ok;
@@ -298,9 +313,9 @@ int stepInto(const DirTable& table, const Lookup& l, Resolved& out, Progress& p)
 // The last component: the entry found, or the host name a new one gets.
 int finishLast(const std::shared_ptr<DirTable>& table, Lookup& l, Want want, Resolved& out,
                Progress& p) {
-    out.hostDir = p.host;
+    out.hostDir = std::move(p.host);
     out.table = table;
-    out.dirHandle = p.handle;
+    out.dirHandle = std::move(p.handle);
     if (l.found) {
         const auto i = static_cast<std::uint32_t>(l.index);
         out.leaf.assign(table->hostName(i));
@@ -315,7 +330,8 @@ int finishLast(const std::shared_ptr<DirTable>& table, Lookup& l, Want want, Res
     if (want == Want::Existing) return FileNotFound;
     std::string name = newHostName(out, want == Want::Create);
     if (name.empty()) return AccessDenied;
-    out.hostPath = p.host;
+    out.hostPath.reserve(out.hostDir.size() + 1 + name.size());
+    out.hostPath = out.hostDir;
     if (out.hostPath.back() != '/') out.hostPath += '/';
     out.hostPath += name;
     out.leaf = std::move(name);
