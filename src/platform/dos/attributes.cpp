@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,13 @@ bool refused() {
     return true;
 }
 
+// What a read of the stored bits found, given that neither the overlay nor
+// a device without them answers for the entry: -1 when there are none.
+int fromRead(const struct stat& st, ssize_t n, const char* buf) {
+    if (n < 0) noteFailure(st.st_dev);
+    return parseStored(buf, n);
+}
+
 // The stored bits `read` (a host call filling a buffer) finds for the entry
 // of status `st`, or -1 when there are none.
 template <class Read>
@@ -77,8 +85,7 @@ int readStored(const struct stat& st, Read read) {
     if (o >= 0 || holdsNone(st.st_dev)) return o;
     char buf[32];
     const ssize_t n = refused() ? -1 : read(buf, sizeof buf);
-    if (n < 0) noteFailure(st.st_dev);
-    return parseStored(buf, n);
+    return fromRead(st, n, buf);
 }
 
 // The stored hidden/system/archive bits, or -1 when there are none.
@@ -100,19 +107,24 @@ struct XattrArgs {
 
 // Reading the stored bits relative to the open directory saves the kernel
 // a walk of the whole path for every entry of a listing.
-int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct stat& st) {
-    return readStored(st, [&](char* buf, std::size_t size) -> ssize_t {
+ssize_t getStoredAt(int dirfd, const char* leaf, const char* hostPath, char* buf, std::size_t size) {
 #ifdef SYS_getxattrat
-        static bool haveAt = true;
-        if (haveAt) {
-            XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), static_cast<std::uint32_t>(size), 0};
-            long n = ::syscall(SYS_getxattrat, dirfd, leaf, 0, XattrName, &args, sizeof args);
-            if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG)) return n;
-            haveAt = false;
-        }
+    static std::atomic<bool> haveAt{true};
+    if (haveAt.load(std::memory_order_relaxed)) {
+        XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), static_cast<std::uint32_t>(size), 0};
+        long n = ::syscall(SYS_getxattrat, dirfd, leaf, 0, XattrName, &args, sizeof args);
+        if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG)) return n;
+        haveAt.store(false, std::memory_order_relaxed);
+    }
+#else
+    (void)dirfd;
+    (void)leaf;
 #endif
-        return ::getxattr(hostPath, XattrName, buf, size);
-    });
+    return ::getxattr(hostPath, XattrName, buf, size);
+}
+
+int storedBitsAt(int dirfd, const char* leaf, const char* hostPath, const struct stat& st) {
+    return readStored(st, [&](char* buf, std::size_t size) { return getStoredAt(dirfd, leaf, hostPath, buf, size); });
 }
 
 // `st` is the followed status. A link's read-only bit is stored like its
@@ -178,6 +190,23 @@ unsigned attributesOf(const Resolved& r) {
 unsigned attributesAt(int dirfd, std::string_view leaf, const std::string& hostPath,
                       const struct stat& st) {
     return fromStatus(leaf, st, storedBitsAt(dirfd, leaf.data(), hostPath.c_str(), st));
+}
+
+StoredRead readStoredAt(int dirfd, const char* leaf, const char* hostPath) {
+    StoredRead r{};
+    const ssize_t n = getStoredAt(dirfd, leaf, hostPath, r.bytes, sizeof r.bytes);
+    r.length = static_cast<int>(n);
+    r.error = n < 0 ? errno : 0;
+    return r;
+}
+
+unsigned attributesRead(std::string_view leaf, const struct stat& st, const StoredRead& read) {
+    int stored = overlayBits(st);
+    if (stored < 0 && !holdsNone(st.st_dev)) {
+        errno = read.error;
+        stored = fromRead(st, refused() ? -1 : read.length, read.bytes);
+    }
+    return fromStatus(leaf, st, stored);
 }
 
 void resetAttributes() {

@@ -67,8 +67,11 @@ static_assert(sizeof(find_t) == 48, "the find record is 48 bytes");
 // whose host path was checked once in the command is then reached through
 // the descriptor the layer keeps open for it, without checking the path
 // again for every entry. A directory swapped under the running command is
-// not followed: its calls stay in the directory that was checked. Scopes
-// nest; the outermost one makes the command.
+// not followed: its calls stay in the directory that was checked. The
+// statuses of a large directory's entries are read on helper threads a
+// stretch ahead of the search going through them, each serving only within
+// a few hundredths of a second of its reading. Scopes nest; the outermost
+// one makes the command.
 class CommandScope {
 public:
     CommandScope();

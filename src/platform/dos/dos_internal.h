@@ -281,6 +281,18 @@ void registerCreated(const Resolved& r, const std::string& hostName);
 
 // ---- attributes ------------------------------------------------------------------
 
+// One read of an entry's stored bits: the length read, or -1 and the errno.
+struct StoredRead {
+    int length;
+    int error;
+    char bytes[32];
+};
+// Reads the stored bits of `leaf` in the open directory `dirfd` (full path
+// `hostPath`) without looking at anything else; safe on any thread.
+StoredRead readStoredAt(int dirfd, const char* leaf, const char* hostPath);
+// attributesAt with the stored bits already read.
+unsigned attributesRead(std::string_view leaf, const struct stat& st, const StoredRead& read);
+
 // Attributes of a host entry from its (followed) status and stored bits.
 unsigned attributesOfPath(const std::string& hostPath, const struct stat& st);
 // The same for an entry of an open directory; hostPath is its full path.

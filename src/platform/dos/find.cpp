@@ -1,5 +1,6 @@
 // find-first/find-next over the directory tables.
 #include "platform/dos/dos_internal.h"
+#include "platform/dos/read_ahead.h"
 
 #include <fcntl.h>
 
@@ -27,6 +28,7 @@ struct Search {
     struct stat self {};  // the directory's status from its opening, for "."
     bool parentKnown = false;
     struct stat parent {};  // for "..", when the resolution had it
+    std::shared_ptr<ReadAhead> ahead;  // the entries' statuses read ahead, in a command
 };
 
 struct Searches {
@@ -40,6 +42,8 @@ Searches& searches() {
 }
 
 void release(Search& s) {
+    if (s.ahead) stopReadAhead(*s.ahead);
+    s.ahead.reset();
     s.dir.reset();
     s.id = 0;
     s.table.reset();
@@ -100,6 +104,16 @@ void fill(find_t* rec, std::string_view name, unsigned attr, const struct stat& 
 
 // The DOS rule: an entry with hidden, system or directory bits is found only
 // when the mask asks for each of them.
+// A pattern every name matches.
+bool matchesAll(const char tmpl[11]) {
+    for (int k = 0; k < 11; ++k)
+        if (tmpl[k] != '?') return false;
+    return true;
+}
+
+// A command reads ahead in directories large enough to pay for the helpers.
+constexpr std::size_t ReadAheadFrom = 32;
+
 bool wanted(unsigned attr, unsigned mask) {
     return (attr & (Hidden | System | Directory) & ~mask) == 0;
 }
@@ -149,10 +163,15 @@ int next(Search& s, find_t* rec) {
         const char* leaf = s.path.c_str() + s.dirLen;
         struct stat st, target;
         const int dirfd = s.dir->fd;
+        const AheadStatus* ahead = s.ahead ? aheadAt(*s.ahead, t, s.pos - 1) : nullptr;
         // What the call just before learnt of this very entry is not asked again.
         int known = -1;
-        if (!foundStatus(t, idx, st, &known) && ::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;  // vanished since the scan
+        if (ahead) {
+            if (ahead->statError) continue;  // vanished since the scan
+            st = ahead->st;
+        } else if (!foundStatus(t, idx, st, &known) && ::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
         unsigned attr;
         if (S_ISLNK(st.st_mode)) {
             noteFound(t, idx, st);
@@ -162,8 +181,10 @@ int next(Search& s, find_t* rec) {
             attr = attributesOfLink(s.path, st, followed ? &target : nullptr);
             if (followed) st = target;
         } else {
-            attr = known >= 0 ? static_cast<unsigned>(known)
-                              : attributesAt(dirfd, std::string_view(leaf, s.path.size() - s.dirLen), s.path, st);
+            const std::string_view name(leaf, s.path.size() - s.dirLen);
+            attr = ahead       ? attributesRead(name, st, ahead->stored)
+                   : known >= 0 ? static_cast<unsigned>(known)
+                                : attributesAt(dirfd, name, s.path, st);
             noteFound(t, idx, st, static_cast<int>(attr));
         }
         if (!wanted(attr, s.mask)) continue;
@@ -272,6 +293,8 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     spread(last, s.tmpl, true);
     s.mask = attrmask;
     s.dots = r.parts.size() > 1 ? 0 : 2;  // a root has no "." and ".."
+    if (runningCommand() && !named && matchesAll(s.tmpl) && s.order->size() >= ReadAheadFrom)
+        s.ahead = startReadAhead(*table, s.order, s.dir, s.path);
 
     std::size_t slotIndex = static_cast<std::size_t>(slot - all.slots);
     std::memcpy(record->reserved, Magic, 2);

@@ -1,18 +1,22 @@
 #include "platform/dos/dos.h"
+#include "platform/dos/faults.h"
 #include "platform/dos/search.h"
 #include "platform/text/sjis.h"
 #include "support/temp_drives.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using sjis::operator""_sj;
@@ -361,4 +365,80 @@ TEST_F(Find, ASearchEndsWithItsOwnerAndNeverEndsAnother) {
     ASSERT_EQ(0, live.first("D:\\Z\\*.*", 0));
     dos::findclose(&ended);
     EXPECT_EQ(0, live.next());
+}
+
+namespace {
+
+bool operator==(const Found& a, const Found& b) {
+    return a.name == b.name && a.attr == b.attr && a.size == b.size && a.date == b.date && a.time == b.time;
+}
+
+void PrintTo(const Found& f, std::ostream* os) {
+    *os << f.name << " attr " << f.attr << " size " << f.size << " " << f.date << "/" << f.time;
+}
+
+}  // namespace
+
+// In a command the statuses of a directory's entries are read ahead on
+// helper threads: a search finds what a search one entry after the other
+// finds, every kind of entry included, wherever it falls among the pieces
+// read ahead; searches left at any point leave nothing behind that
+// disturbs the next; and a status read before a pause is read again.
+TEST_F(Find, InACommandStatusesReadAheadAreThoseASearchOneByOneFinds) {
+    for (int i = 0; i < 1000; ++i) makeFile('D', "BIG/f" + std::to_string(i) + ".txt", std::string(i % 7, 'x'));
+    const std::string hidden = makeFile('D', "BIG/stored.txt", "12");
+    ASSERT_EQ(0, ::setxattr(hidden.c_str(), "user.DOSATTRIB", "0x22", 4, 0));
+    makeFile('D', "BIG/.dot", "1");
+    makeFile('D', "BIG/A long name of its own.text", "123");
+    makeDir('D', "BIG/SUB");
+    ASSERT_EQ(0, ::symlink("f3.txt", path('D', "BIG/link.txt").c_str()));
+    ASSERT_EQ(0, ::symlink("none", path('D', "BIG/dangling").c_str()));
+    ASSERT_EQ(0, ::mkfifo(path('D', "BIG/fifo").c_str(), 0644));
+    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\F10.TXT", dos::ReadOnly | dos::Archive));
+    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\F20.TXT", dos::System));
+    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\LINK.TXT", dos::Hidden));
+
+    const auto oneByOne = list("D:\\BIG\\*.*", 0x37);
+    ASSERT_EQ(1009u, oneByOne.size());  // with "." and ".."
+    for (unsigned mask : {0x37u, 0x00u, 0x16u}) {
+        SCOPED_TRACE(mask);
+        const auto expected = list("D:\\BIG\\*.*", mask);
+        const dos::CommandScope command;
+        EXPECT_EQ(expected, list("D:\\BIG\\*.*", mask));
+    }
+    {
+        const dos::CommandScope command;
+        for (int left = 0; left < 1009; left += 37) {
+            dos::find_t rec;
+            ASSERT_EQ(0, dos::findfirst("D:\\BIG\\*.*", 0x37, &rec));
+            for (int k = 0; k < left && dos::findnext(&rec) == 0; ++k) {
+            }
+            if (left % 2) dos::findclose(&rec);
+        }
+        EXPECT_EQ(oneByOne, list("D:\\BIG\\*.*", 0x37));
+    }
+    {
+        // Another program hides a file while the command waits (a question
+        // open): the search, going on, finds it hidden.
+        const dos::CommandScope command;
+        dos::find_t rec;
+        ASSERT_EQ(0, dos::findfirst("D:\\BIG\\*.*", 0x37, &rec));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the helpers read on
+        const std::string later = path('D', "BIG/f500.txt");
+        ASSERT_EQ(0, ::setxattr(later.c_str(), "user.DOSATTRIB", "0x22", 4, 0));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        unsigned attr = 0;
+        while (dos::findnext(&rec) == 0)
+            if (std::string(rec.name) == "F500.TXT") attr = rec.attrib;
+        EXPECT_EQ(dos::Hidden | dos::Archive, attr);
+    }
+    // Bits kept for the run where the file system holds none.
+    dos::faults::refuseExtendedAttributes(true);
+    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\F30.TXT", dos::Hidden | dos::Archive));
+    const auto refused = list("D:\\BIG\\*.*", 0x37);
+    {
+        const dos::CommandScope command;
+        EXPECT_EQ(refused, list("D:\\BIG\\*.*", 0x37));
+    }
+    dos::faults::refuseExtendedAttributes(false);
 }
