@@ -342,7 +342,7 @@ struct PendingFile {
 // where the file system has them, else a hidden one, or with `p.named` the
 // name itself, exclusively; -1 with errno on failure.
 int openPending(PendingFile& p);
-void notePending(int fd, PendingFile p);
+void notePending(int fd, PendingFile&& p);
 void markCommit(int fd);
 // Run by closeHandle while fd is still open: puts the file in place when it
 // was marked, else removes what it left. Ok, or the DOS error of the commit.

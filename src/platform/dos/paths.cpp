@@ -26,6 +26,38 @@ std::size_t dosPathLength(const std::vector<std::string>& parts) {
     return n;
 }
 
+// The directories of the last paths parsed, as text ("C:\DIR\SUB\" or
+// "SUB\", up to the last separator) and as parts. Calls mostly name entries
+// of the few directories a command works in (a copy's source and target);
+// what such a prefix parses to depends on its text, its drive and the
+// directory a relative one starts from alone, so only the last component
+// needs parsing again.
+struct ParsedPrefix {
+    std::string text;
+    unsigned drive = 0;
+    std::vector<std::string> base;  // where it starts: empty for "\", else the drive's current directory
+    std::vector<std::string> parts;
+};
+struct ParsedPrefixes {
+    std::array<ParsedPrefix, 4> kept;
+    std::size_t next = 0;  // the one replaced next
+    const ParsedPrefix* find(unsigned drive, std::string_view text, const std::vector<std::string>& base) const {
+        for (const ParsedPrefix& k : kept)
+            if (k.drive == drive && k.text == text && k.base == base) return &k;
+        return nullptr;
+    }
+    void keep(unsigned drive, std::string_view text, const std::vector<std::string>& base,
+              const std::vector<std::string>& parts) {
+        ParsedPrefix& k = kept[next];
+        next = (next + 1) % kept.size();
+        k.text.assign(text);
+        k.drive = drive;
+        k.base = base;
+        k.parts = parts;
+    }
+};
+thread_local ParsedPrefixes parsedPrefixes;
+
 }  // namespace
 
 std::string dosPathOf(unsigned drive, const std::vector<std::string>& parts) {
@@ -52,11 +84,9 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
         drive = static_cast<unsigned>(c - 'A' + 1);
         p.remove_prefix(2);
     }
-    if (!p.empty() && isSeparator(p[0])) {
-        parts.clear();
-    } else {
-        parts = currentDir(drive);
-    }
+    static const std::vector<std::string> root;
+    const std::vector<std::string>& base = !p.empty() && isSeparator(p[0]) ? root : currentDir(drive);
+    parts = base;
     parts.reserve(parts.size() + 8);
     // Split on "\" (or "/"), stepping over double-byte characters whose
     // second byte is 0x5C. Every resolution parses its path: the list of
@@ -73,8 +103,18 @@ int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts
         i += sjis::charLength(p, i);
     }
     if (lastIsPattern && comps.back().empty()) return InvalidName;  // no name to search for
-    for (std::size_t k = 0; k < comps.size(); ++k) {
+    // The text up to the last component, drive included.
+    const std::string_view prefix(path, static_cast<std::size_t>(comps.back().data() - path));
+    const bool keepsPrefix = comps.size() > 1;
+    const ParsedPrefix* parsed = keepsPrefix ? parsedPrefixes.find(drive, prefix, base) : nullptr;
+    std::size_t k = 0;
+    if (parsed) {
+        parts = parsed->parts;
+        k = comps.size() - 1;
+    }
+    for (; k < comps.size(); ++k) {
         bool last = k + 1 == comps.size();
+        if (last && keepsPrefix && !parsed) parsedPrefixes.keep(drive, prefix, base, parts);
         std::string c(comps[k]);
         if (c.empty()) {
             if (!last && k != 0) return PathNotFound;  // "A\\B"

@@ -139,7 +139,7 @@ int openPending(PendingFile& p) {
     return openHidden(p, p.temporary);
 }
 
-void notePending(int fd, PendingFile p) { pendingFiles()[fd] = std::move(p); }
+void notePending(int fd, PendingFile&& p) { pendingFiles().insert_or_assign(fd, std::move(p)); }
 
 void markCommit(int fd) {
     auto it = pendingFiles().find(fd);
@@ -149,12 +149,13 @@ void markCommit(int fd) {
 int finishPending(int fd) {
     auto it = pendingFiles().find(fd);
     if (it == pendingFiles().end()) return Ok;
-    PendingFile p = std::move(it->second);
-    pendingFiles().erase(it);
+    PendingFile& p = it->second;
     int e = p.commit ? commit(fd, p) : Ok;
     if (!p.temporary.empty()) ::unlinkat(p.dir->fd, p.temporary.c_str(), 0);
     if (p.named && (!p.commit || e)) removeNamed(fd, p);
-    if (!p.commit) return Ok;
+    const bool committing = p.commit;
+    pendingFiles().erase(it);
+    if (!committing) return Ok;
     return e ? setError(e) : Ok;
 }
 

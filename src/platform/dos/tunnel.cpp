@@ -137,9 +137,11 @@ std::string newHostName(const Resolved& r, bool exclusive) {
 
 void registerCreated(const Resolved& r, const std::string& hostName) {
     if (!r.table) return;
-    std::string plain = plainDosName(hostName);
-    bool alias = plain != r.lastName();
-    std::uint32_t i = r.table->addEntry(hostName, r.lastName(), alias, DT_UNKNOWN);
+    // Mostly the host name is the DOS name itself (upper case, checked by
+    // the path's parsing), which is its own plain name.
+    const std::string name = r.lastName();
+    bool alias = !(hostName == name && sjis::isAscii(hostName)) && plainDosName(hostName) != name;
+    std::uint32_t i = r.table->addEntry(hostName, name, alias, DT_UNKNOWN);
     if (alias) noteAlias(*r.table, i);
     absorbChange(r);
 }

@@ -99,6 +99,31 @@ TEST_F(Paths, ADriveLinkPointedElsewhereIsFollowed) {
     EXPECT_EQ("error 15", readDos("D:\\SUB\\X.TXT"));
 }
 
+// The same text names another entry once the current directory or drive
+// changed: what a relative path or one from the root names is never taken
+// from an earlier call.
+TEST_F(Paths, ThePathTextIsReadAgainstTheCurrentDirectoryAndDrive) {
+    for (const char drive : {'D', 'E'})
+        for (const char* dir : {"one", "two"}) makeFile(drive, std::string(dir) + "/sub/x.txt", std::string(1, drive) + dir);
+    struct Case {
+        unsigned drive;      // made current (4 is D:)
+        const char* chdir;   // then made the current directory
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {4, "D:\\ONE", "SUB\\X.TXT", "Done"},     {4, "D:\\TWO", "SUB\\X.TXT", "Dtwo"},
+        {4, "D:\\TWO", "D:SUB\\X.TXT", "Dtwo"},   {4, "D:\\ONE", "D:SUB\\X.TXT", "Done"},
+        {5, "E:\\TWO", "SUB\\X.TXT", "Etwo"},     {5, "E:\\TWO", "\\ONE\\SUB\\X.TXT", "Eone"},
+        {4, "D:\\TWO", "\\ONE\\SUB\\X.TXT", "Done"}, {4, "D:\\ONE", "..\\TWO\\SUB\\X.TXT", "Dtwo"},
+    };
+    for (const Case& c : cases) {
+        unsigned drives = 0;
+        ASSERT_EQ(dos::setdrive(c.drive, &drives), 0);
+        ASSERT_EQ(dos::chdir(c.chdir), 0) << c.chdir;
+        EXPECT_EQ(readDos(c.path), c.expected) << c.chdir << " " << c.path;
+    }
+}
+
 // After the layer deleted a file it does not read its directory again at
 // once; names changed outside after that are still found as they are.
 TEST_F(Paths, NamesInADirectoryTheLayerDeletedFrom) {
