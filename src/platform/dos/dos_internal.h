@@ -38,7 +38,7 @@ bool validDosName(std::string_view name);
 bool validDosPattern(std::string_view name);
 // The 8.3 name a host name is shown under when it needs no alias; empty when
 // it needs one (too long, not representable, several dots, ...).
-std::string plainDosName(std::string_view hostName);
+DosName plainDosName(std::string_view hostName);
 
 // ---- directory tables -------------------------------------------------------
 
@@ -63,6 +63,8 @@ bool forEachHostEntry(int dirfd, F f) {
         }
     }
 }
+
+struct Numbered;
 
 enum EntryFlags : std::uint8_t { Present = 1, IsAlias = 2, Handed = 4 };
 
@@ -118,15 +120,22 @@ private:
     std::size_t dosCount_ = 0, hostCount_ = 0;
     std::unordered_map<std::uint64_t, std::uint32_t> nextNumber_;  // per alias basis
 
+    // The slot of byDos_ holding dosName (of this hash), or the free slot
+    // where it would go.
+    std::size_t dosSlot(std::string_view dosName, std::uint64_t hash) const;
     void insertDos(std::uint32_t i);
-    void insertHost(std::uint32_t i);
+    void placeDos(std::uint32_t i, std::uint64_t hash, std::size_t slot);
+    bool takeDos(std::uint32_t i, const DosName& name, std::uint64_t hash);
+    void prefetchDosProbe(std::uint64_t hash) const;
+    void insertHost(std::uint32_t i, std::uint64_t hash);
     void growDos();
     void growHost();
     std::uint32_t appendEntry(std::string_view hostName, std::uint8_t type);
     // The entry alone, without its place in the host-name index.
     std::uint32_t pushEntry(std::string_view hostName, std::uint8_t type);
-    DosName makeAlias(std::string_view hostName);
-    void assignNames(const std::vector<std::uint32_t>& pending);
+    void giveAlias(std::uint32_t i, const Numbered& n);
+    std::uint32_t nextNumber(std::uint64_t basisKey) const;
+    void assignNames(const std::uint32_t* pending, std::size_t n);
 };
 
 struct Resolved;

@@ -140,7 +140,7 @@ void registerCreated(const Resolved& r, const std::string& hostName) {
     // Mostly the host name is the DOS name itself (upper case, checked by
     // the path's parsing), which is its own plain name.
     const std::string name = r.lastName();
-    bool alias = !(hostName == name && sjis::isAscii(hostName)) && plainDosName(hostName) != name;
+    bool alias = !(hostName == name && sjis::isAscii(hostName)) && view(plainDosName(hostName)) != name;
     std::uint32_t i = r.table->addEntry(hostName, name, alias, DT_UNKNOWN);
     if (alias) noteAlias(*r.table, i);
     absorbChange(r);
