@@ -78,6 +78,20 @@ TEST_F(LiveWindow, ChangesByAnotherProcessAreListedKeepingCursorAndMarksByName) 
     EXPECT_EQ(markedNames(w), (std::set<std::string>{"B.TXT"}));
 }
 
+TEST_F(LiveWindow, ChangesMadeWhileTheWatchIsAddedAreListed) {
+    makeFile('D', "W/A.TXT", "x");
+    const std::string dir = path('D', "W");
+    // After the names were read and before the watch is in place: a name
+    // made (the directory's stamp moves) and a file written in place (it
+    // does not).
+    owltest::ChangeWhileNextWatchIsAdded([&] {
+        ASSERT_EQ(std::system(("cd '" + dir + "' && touch B.TXT && printf 12345 >> A.TXT").c_str()), 0);
+    });
+    auto* w = open("D:\\W");
+    ASSERT_GE(indexOf(w, "B.TXT"), 0);
+    EXPECT_EQ(w->entries.at(indexOf(w, "A.TXT")).size, 6u);
+}
+
 TEST_F(LiveWindow, AnInactiveWindowFollowsTheProgramsOwnCopyAndLeavesTheCurrentDirectory) {
     makeFile('D', "DEST/OLD.TXT", "x");
     makeFile('E', "SRC/NEW.TXT", "y");

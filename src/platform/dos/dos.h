@@ -226,6 +226,10 @@ int hostPath(const char* dosPath, std::string& out);
 // host directory is seen; empty when it has none.
 std::string dosName(const std::string& hostDirectory, const std::string& hostName);
 
+// Reads the names of a host directory now, as its next listing would: that
+// listing then finds them read, unless the directory changed meanwhile.
+void readNames(const std::string& hostDirectory);
+
 // RUKAN_HOME: the installation's home (drive_c, dosdevices). Created on
 // first use; reset() forgets all state (drives, current directories, aliases,
 // open searches and handles) and reads RUKAN_HOME again.

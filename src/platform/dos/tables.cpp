@@ -190,4 +190,6 @@ namespace dos {
 
 void noteHostChange(const std::string& hostDirectory) { detail::noteChangeOf(hostDirectory); }
 
+void readNames(const std::string& hostDirectory) { detail::tableFor(hostDirectory, nullptr, true); }
+
 }  // namespace dos

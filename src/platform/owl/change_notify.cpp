@@ -9,9 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/dos/dos.h"
 #include "platform/owl/framework_p.h"
@@ -150,7 +153,38 @@ void deliver(HWND w) {
     it->second.cost = it->second.answered - start;
 }
 
+// Adds the watch of a directory the window is about to list. The kernel
+// marks every entry of a directory that gets a watch, which takes a while in
+// a large one: the watch is added on a thread of its own while the DOS layer
+// reads the directory's names, and the listing that follows reads the
+// entries' status only once it is in place. A change made meanwhile is still
+// seen: a name made or removed moves the directory's stamp, which the
+// listing checks, and every status is read after the watch began.
+int addWatchWhileReading(int fd, const std::string& host) {
+    std::function<void()> change;
+    change.swap(changeBeforeNextWatch);
+    std::promise<void> changed;
+    std::future<void> made = changed.get_future();
+    int wd = -1;
+    try {
+        std::thread adding([&] {
+            if (change) made.wait();
+            wd = ::inotify_add_watch(fd, host.c_str(), Events);
+        });
+        dos::readNames(host);
+        if (change) change();
+        changed.set_value();
+        adding.join();
+    } catch (const std::system_error&) {  // no thread to be had
+        if (change) change();
+        wd = ::inotify_add_watch(fd, host.c_str(), Events);
+    }
+    return wd;
+}
+
 }  // namespace
+
+std::function<void()> changeBeforeNextWatch;
 
 BOOL WatchDirectory(HWND w, const char* dosDir) {
     if (!TFramework::Alive(w) || !widgetOf(w)) return FALSE;
@@ -163,7 +197,7 @@ BOOL WatchDirectory(HWND w, const char* dosDir) {
     drain();
     auto it = n.clients.find(w);
     if (it == n.clients.end() || it->second.hostDir != host) {
-        const int wd = ::inotify_add_watch(n.fd, host.c_str(), Events);
+        const int wd = addWatchWhileReading(n.fd, host);
         if (it != n.clients.end() && it->second.wd == wd) {
             it->second.hostDir = host;
         } else {

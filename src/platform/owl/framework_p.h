@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "platform/owl/window.h"
@@ -150,3 +151,7 @@ struct TModalAnswerer {
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT style) = 0;
 };
 extern TModalAnswerer* modalAnswerer;
+
+// A change the test driver makes to a directory while its watch is being
+// added, after its names were read (change_notify.cpp; empty in the program).
+extern std::function<void()> changeBeforeNextWatch;

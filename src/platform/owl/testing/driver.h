@@ -110,6 +110,9 @@ std::vector<std::string> MenuTitles(HWND frame);
 void AsResponse(const std::function<void()>& fn);
 // Processes pending events (paints, posted input, deleted windows).
 void ProcessEvents();
+// Runs `change` once while the next directory watch is being added: after
+// the directory's names were read, before the watch is in place.
+void ChangeWhileNextWatchIsAdded(std::function<void()> change);
 
 // A window's client area after its pending painting.
 class Image {

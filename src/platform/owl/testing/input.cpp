@@ -191,5 +191,7 @@ void ProcessEvents() {
     TFramework::DeletePending();
 }
 
+void ChangeWhileNextWatchIsAdded(std::function<void()> change) { changeBeforeNextWatch = std::move(change); }
+
 
 }  // namespace owltest
