@@ -58,18 +58,27 @@ struct ParsedPrefixes {
 };
 thread_local ParsedPrefixes parsedPrefixes;
 
+// "C:" followed by "\PART" for each of the first `count` parts, made at its
+// length at once: every resolution makes one or two of these.
+std::string drivePath(unsigned drive, const std::vector<std::string>& parts, std::size_t count) {
+    std::size_t length = 2 + count;
+    for (std::size_t i = 0; i < count; ++i) length += parts[i].size();
+    std::string s(length, '\\');
+    s[0] = static_cast<char>('A' + drive - 1);
+    s[1] = ':';
+    std::size_t at = 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        parts[i].copy(&s[at + 1], parts[i].size());
+        at += 1 + parts[i].size();
+    }
+    return s;
+}
+
 }  // namespace
 
 std::string dosPathOf(unsigned drive, const std::vector<std::string>& parts) {
-    std::string s;
-    s.reserve(dosPathLength(parts));
-    s += static_cast<char>('A' + drive - 1);
-    s += ":\\";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) s += '\\';
-        s += parts[i];
-    }
-    return s;
+    if (parts.empty()) return drivePath(drive, parts, 0) + '\\';
+    return drivePath(drive, parts, parts.size());
 }
 
 int parsePath(const char* path, unsigned& drive, std::vector<std::string>& parts,
@@ -180,14 +189,7 @@ DirectoryCache& directoryCache() {
 }
 
 std::string directoryKey(unsigned drive, const std::vector<std::string>& parts, std::size_t count) {
-    std::string s;
-    s += static_cast<char>('A' + drive - 1);
-    s += ':';
-    for (std::size_t i = 0; i < count; ++i) {
-        s += '\\';
-        s += parts[i];
-    }
-    return s;
+    return drivePath(drive, parts, count);
 }
 
 // Remembers a directory just stat'ed; its descriptor must show the same
