@@ -81,6 +81,9 @@ TEST_F(LiveWindow, ChangesByAnotherProcessAreListedKeepingCursorAndMarksByName) 
 TEST_F(LiveWindow, ChangesMadeWhileTheWatchIsAddedAreListed) {
     makeFile('D', "W/A.TXT", "x");
     const std::string dir = path('D', "W");
+    // Names are read ahead only from a directory whose stamp is old enough
+    // to show any later change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     // After the names were read and before the watch is in place: a name
     // made (the directory's stamp moves) and a file written in place (it
     // does not).

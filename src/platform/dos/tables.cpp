@@ -45,6 +45,14 @@ long long nanos(const struct timespec& t) {
     return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
 }
 
+// Whether a reading of the directory, begun now, is known complete for as
+// long as its status stays `st`.
+bool provable(const struct stat& st) {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanos(now) - nanos(st.st_mtim) > RacyNanos && nanos(now) - nanos(st.st_ctim) > RacyNanos;
+}
+
 void trim() {
     Cache& c = cache();
     for (auto it = c.recent.begin(); it != c.recent.end() && c.recent.size() > KeepFull;) {
@@ -105,8 +113,7 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
     }
     if (!usable) {
         if (fd < 0) fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct timespec now;
-        ::clock_gettime(CLOCK_REALTIME, &now);
+        const bool complete = provable(st);
         if (fd < 0 || !t->rescan(fd)) {
             if (fd >= 0) ::close(fd);
             if (fresh) c.tables.erase(key);
@@ -116,8 +123,7 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
         t->ino = st.st_ino;
         t->mtime = st.st_mtim;
         t->ctime = st.st_ctim;
-        t->verified = nanos(now) - nanos(st.st_mtim) > RacyNanos
-                      && nanos(now) - nanos(st.st_ctim) > RacyNanos;
+        t->verified = complete;
         t->absorbed = false;
         // Names that came and went (a busy temporary directory) are let go
         // once they are most of the table, when no search holds it.
@@ -190,6 +196,12 @@ namespace dos {
 
 void noteHostChange(const std::string& hostDirectory) { detail::noteChangeOf(hostDirectory); }
 
-void readNames(const std::string& hostDirectory) { detail::tableFor(hostDirectory, nullptr, true); }
+void readNames(const std::string& hostDirectory) {
+    // A reading that could not prove itself complete would be done again by
+    // the listing.
+    struct stat st;
+    if (::stat(hostDirectory.c_str(), &st) != 0 || !detail::provable(st)) return;
+    detail::tableFor(hostDirectory, nullptr, true, &st);
+}
 
 }  // namespace dos

@@ -166,17 +166,22 @@ int addWatchWhileReading(int fd, const std::string& host) {
     std::promise<void> changed;
     std::future<void> made = changed.get_future();
     int wd = -1;
+    std::thread adding;
     try {
-        std::thread adding([&] {
+        adding = std::thread([&] {
             if (change) made.wait();
             wd = ::inotify_add_watch(fd, host.c_str(), Events);
         });
-        dos::readNames(host);
-        if (change) change();
-        changed.set_value();
+    } catch (const std::system_error&) {
+        // No thread to be had: the watch comes after the names, and still
+        // before the listing reads any status.
+    }
+    dos::readNames(host);
+    if (change) change();
+    changed.set_value();
+    if (adding.joinable()) {
         adding.join();
-    } catch (const std::system_error&) {  // no thread to be had
-        if (change) change();
+    } else {
         wd = ::inotify_add_watch(fd, host.c_str(), Events);
     }
     return wd;
