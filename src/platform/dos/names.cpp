@@ -633,16 +633,18 @@ void DirTable::assignNames(const std::uint32_t* pending, std::size_t n) {
     needAlias = std::vector<std::uint32_t>();
     preferred.reserve(numbered.size());
     // Each alias is probed for before it is made: its number is guessed as
-    // the next of its basis after those of the entries still ahead of it.
-    std::uint64_t ahead[2 * PipelineDepth];
+    // the next of its basis after those of the entries made but not yet
+    // named (the 2 * PipelineDepth before it).
+    constexpr std::size_t Unnamed = 2 * PipelineDepth;
+    std::uint64_t basisOf[Unnamed];
     pipelined<Numbered>(
         numbered.size(),
         [&](std::size_t k) {
             Numbered m{longKey(numbered, k), aliasParts(hostName(numbered[k])), 0, 0};
             m.guess = nextNumber(m.parts.key);
-            for (std::size_t j = k > PipelineDepth ? k - PipelineDepth : 0; j < k; ++j)
-                m.guess += ahead[j % (2 * PipelineDepth)] == m.parts.key;
-            ahead[k % (2 * PipelineDepth)] = m.parts.key;
+            for (std::size_t j = k > Unnamed ? k - Unnamed : 0; j < k; ++j)
+                m.guess += basisOf[j % Unnamed] == m.parts.key;
+            basisOf[k % Unnamed] = m.parts.key;
             char alias[12];
             const std::size_t len = numberedAlias(m.parts, m.guess, alias);
             m.guessHash = keyHash({alias, len});
