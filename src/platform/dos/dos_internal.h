@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ struct Entry {
 };
 static_assert(sizeof(Entry) == 20, "entries stay compact");
 
+class ReadAhead;
+
 // The 8.3 view of one host directory. Entries are never removed while the run
 // lasts: an entry that vanished keeps its DOS name so that an alias is never
 // given to another host entry.
@@ -94,6 +97,9 @@ public:
     // Present entries in host directory order; a running search holds its own
     // reference, so a rescan never disturbs it.
     std::shared_ptr<const std::vector<std::uint32_t>> order;
+    // The statuses of the entries in `order`, read ahead since a command's
+    // search read the names, for that search to take over.
+    std::shared_ptr<ReadAhead> ahead;
 
     std::string_view hostName(std::uint32_t i) const {
         return {arena.data() + entries[i].nameOff, entries[i].nameLen};
@@ -103,7 +109,9 @@ public:
     long findHost(std::string_view hostName) const;
 
     // Reads the directory again (dirfd is consumed by nothing; it stays open).
-    bool rescan(int dirfd);
+    // `namesRead`, on a first reading, is called once the names are read and
+    // the order is set, before the names are given their DOS names.
+    bool rescan(int dirfd, const std::function<void(const DirTable&)>& namesRead = nullptr);
     // Adds (or revives) an entry for a host name under a given DOS name.
     std::uint32_t addEntry(std::string_view hostName, std::string_view dosName, bool alias,
                            std::uint8_t type);
@@ -152,11 +160,13 @@ struct DirHandle;
 // their host entries (a DOS name is never given to another entry), which
 // the caller checks on the host; only a miss needs the directory read again.
 // `at`, when not null, opens the directory by its parent's descriptor
-// and its name instead of by hostDir.
+// and its name instead of by hostDir. With `readAhead`, a first reading of
+// the directory sets the table's `ahead` reading the statuses of its entries
+// while they get their DOS names.
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfd = nullptr,
                                    bool listing = false, const struct stat* known = nullptr,
                                    struct stat* status = nullptr, bool* stale = nullptr,
-                                   const Resolved* at = nullptr);
+                                   const Resolved* at = nullptr, bool readAhead = false);
 // The table of a directory the running command holds (`dir`, `st` its
 // status at the check), as it stands: its stamp is not taken again, the
 // command's own changes keep it. Read through the descriptor when there is

@@ -111,9 +111,6 @@ bool matchesAll(const char tmpl[11]) {
     return true;
 }
 
-// A command reads ahead in directories large enough to pay for the helpers.
-constexpr std::size_t ReadAheadFrom = 32;
-
 bool wanted(unsigned attr, unsigned mask) {
     return (attr & (Hidden | System | Directory) & ~mask) == 0;
 }
@@ -235,6 +232,10 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     struct stat self;
     const std::string last = r.lastName();
     const bool plain = plainName(last);
+    char tmpl[11];
+    spread(last, tmpl, true);
+    // A command going through every entry has their statuses read ahead.
+    const bool readAll = runningCommand() && !plain && matchesAll(tmpl);
     const Resolved* at = r.dirHandle ? &r : nullptr;
     // A plain name takes the table as a lookup does: one the directory has
     // changed under still names its present entries (the search checks each
@@ -266,7 +267,7 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     }
     if (!dir) {
         stale = false;
-        table = tableFor(r.hostDir, &fd, !plain, nullptr, &self, plain ? &stale : nullptr, at);
+        table = tableFor(r.hostDir, &fd, !plain, nullptr, &self, plain ? &stale : nullptr, at, readAll);
         if (table && plain) {
             named = namedEntry(*table, last);
             if (named->empty() && (stale || !table->verified || table->absorbed)) {
@@ -290,11 +291,15 @@ int findfirst(const char* pattern, unsigned attrmask, find_t* record) {
     s.path = r.hostDir;
     if (s.path.back() != '/') s.path += '/';
     s.dirLen = s.path.size();
-    spread(last, s.tmpl, true);
+    std::memcpy(s.tmpl, tmpl, sizeof tmpl);
     s.mask = attrmask;
     s.dots = r.parts.size() > 1 ? 0 : 2;  // a root has no "." and ".."
-    if (runningCommand() && !named && matchesAll(s.tmpl) && s.order->size() >= ReadAheadFrom)
-        s.ahead = startReadAhead(*table, s.order, s.dir, s.path);
+    // A first reading of the directory began reading the statuses already.
+    if (readAll) s.ahead = table->ahead ? std::move(table->ahead) : startReadAhead(*table, s.order, s.dir, s.path);
+    if (table->ahead) {
+        stopReadAhead(*table->ahead);
+        table->ahead.reset();
+    }
 
     std::size_t slotIndex = static_cast<std::size_t>(slot - all.slots);
     std::memcpy(record->reserved, Magic, 2);

@@ -18,12 +18,17 @@ namespace dos::detail {
 
 namespace {
 
+// Directories large enough to pay for the helpers.
+constexpr std::size_t ReadAheadFrom = 32;
 constexpr std::size_t MaxPiece = 128;  // entries read as one piece of work
 constexpr std::size_t Pieces = 8;      // pieces prepared ahead of the search
+// ... and while the names get their DOS names, when the reading begins with
+// them: the helpers then run that much ahead before the search comes.
+constexpr std::size_t EarlyEntries = 16384;
 // A status read longer ago than this is read again: a command may have
 // stopped at a question meanwhile, and what the user or another program
 // changed then must show.
-constexpr std::chrono::milliseconds FreshFor{40};
+constexpr std::chrono::milliseconds FreshFor{250};
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,13 +49,15 @@ struct Piece {
 class ReadAhead : public std::enable_shared_from_this<ReadAhead> {
 public:
     ReadAhead(std::shared_ptr<const std::vector<std::uint32_t>> order, std::shared_ptr<const DirHandle> dir,
-              const std::string& dirPath)
+              const std::string& dirPath, bool early)
         : order_(std::move(order)),
           dir_(std::move(dir)),
           dirPath_(dirPath),
           // Small directories in small pieces, so that a helper has a share.
-          pieceSize_(std::clamp<std::size_t>(order_->size() / Pieces, 16, MaxPiece)),
-          pieceCount_((order_->size() + pieceSize_ - 1) / pieceSize_) {}
+          pieceSize_(std::clamp<std::size_t>(order_->size() / (2 * Pieces), 8, MaxPiece)),
+          pieceCount_((order_->size() + pieceSize_ - 1) / pieceSize_),
+          ringSize_(std::min(pieceCount_, early ? std::max(Pieces, EarlyEntries / pieceSize_) : Pieces)),
+          pieces_(new Piece[ringSize_]) {}
 
     void prepare(const DirTable& t, std::size_t index);
     const AheadStatus* at(const DirTable& t, std::size_t pos);
@@ -64,7 +71,8 @@ private:
     std::shared_ptr<const DirHandle> dir_;
     std::string dirPath_;
     std::size_t pieceSize_, pieceCount_;
-    std::array<Piece, Pieces> pieces_;
+    std::size_t ringSize_;  // pieces prepared ahead of the search
+    std::unique_ptr<Piece[]> pieces_;
     std::size_t current_ = 0;  // the piece the search is in
     std::size_t prepared_ = 0;  // pieces prepared so far
     std::mutex doneMutex_;
@@ -72,10 +80,10 @@ private:
     bool waiting_ = false;
     std::atomic<bool> stopped_{false};
 
-    Piece& slot(std::size_t index) { return pieces_[index % Pieces]; }
+    Piece& slot(std::size_t index) { return pieces_[index % ringSize_]; }
     void waitFor(Piece& piece);
     friend std::shared_ptr<ReadAhead> startReadAhead(const DirTable&, std::shared_ptr<const std::vector<std::uint32_t>>,
-                                                     std::shared_ptr<const DirHandle>, const std::string&);
+                                                     std::shared_ptr<const DirHandle>, const std::string&, bool);
 };
 
 namespace {
@@ -193,7 +201,7 @@ const AheadStatus* ReadAhead::at(const DirTable& t, std::size_t pos) {
         // The pieces before this one are done with: their places take the
         // next ones.
         current_ = index;
-        while (prepared_ < index + Pieces && prepared_ < pieceCount_) prepare(t, prepared_++);
+        while (prepared_ < index + ringSize_ && prepared_ < pieceCount_) prepare(t, prepared_++);
     }
     Piece& piece = slot(index);
     for (;;) {
@@ -210,12 +218,14 @@ const AheadStatus* ReadAhead::at(const DirTable& t, std::size_t pos) {
 }
 
 std::shared_ptr<ReadAhead> startReadAhead(const DirTable& t, std::shared_ptr<const std::vector<std::uint32_t>> order,
-                                          std::shared_ptr<const DirHandle> dir, const std::string& dirPath) {
-    if (!helpers()) return nullptr;
-    auto r = std::make_shared<ReadAhead>(std::move(order), std::move(dir), dirPath);
-    while (r->prepared_ < Pieces && r->prepared_ < r->pieceCount_) r->prepare(t, r->prepared_++);
+                                          std::shared_ptr<const DirHandle> dir, const std::string& dirPath, bool early) {
+    if (!readAheadPays(order->size())) return nullptr;
+    auto r = std::make_shared<ReadAhead>(std::move(order), std::move(dir), dirPath, early);
+    while (r->prepared_ < r->ringSize_ && r->prepared_ < r->pieceCount_) r->prepare(t, r->prepared_++);
     return r;
 }
+
+bool readAheadPays(std::size_t entries) { return entries >= ReadAheadFrom && helpers(); }
 
 const AheadStatus* aheadAt(ReadAhead& r, const DirTable& t, std::size_t pos) { return r.at(t, pos); }
 

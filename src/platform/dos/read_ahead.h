@@ -15,12 +15,18 @@ struct AheadStatus {
 
 class ReadAhead;
 
+// A directory of this many entries is worth reading ahead here.
+bool readAheadPays(std::size_t entries);
+
 // Starts reading ahead the statuses of the entries `order` lists in table
 // `t`, a directory open as `dir` whose host path is `dirPath` (ending in
-// "/"). Null when no helper thread can run.
+// "/"). `early`: begun before the search, while the names get their DOS
+// names, and so allowed further ahead. Null when no helper thread can run
+// or the directory is too small to pay for one.
 std::shared_ptr<ReadAhead> startReadAhead(const DirTable& t,
                                           std::shared_ptr<const std::vector<std::uint32_t>> order,
-                                          std::shared_ptr<const DirHandle> dir, const std::string& dirPath);
+                                          std::shared_ptr<const DirHandle> dir, const std::string& dirPath,
+                                          bool early = false);
 // The status read for order position `pos`; positions are asked in rising
 // order. Null when none was read for it.
 const AheadStatus* aheadAt(ReadAhead& r, const DirTable& t, std::size_t pos);

@@ -1,6 +1,7 @@
 // The cache of directory tables: one per host directory (by device and
 // inode), rescanned when the directory's stamp shows a change.
 #include "platform/dos/dos_internal.h"
+#include "platform/dos/read_ahead.h"
 
 #include <fcntl.h>
 #include <time.h>
@@ -77,7 +78,7 @@ void trim() {
 
 std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bool listing,
                                    const struct stat* known, struct stat* status, bool* stale,
-                                   const Resolved* at) {
+                                   const Resolved* at, bool readAhead) {
     if (dirfdOut) *dirfdOut = -1;
     if (stale) *stale = false;
     struct stat st;
@@ -114,7 +115,19 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
     if (!usable) {
         if (fd < 0) fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool complete = provable(st);
-        if (fd < 0 || !t->rescan(fd)) {
+        // The statuses are read on helper threads while the names get their
+        // DOS names: the reading has its own descriptor of the directory.
+        std::function<void(const DirTable&)> namesRead;
+        if (readAhead && fd >= 0)
+            namesRead = [&](const DirTable& table) {
+                if (!readAheadPays(table.order->size())) return;
+                const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+                if (own < 0) return;
+                std::string dirPath = hostDir;
+                if (dirPath.empty() || dirPath.back() != '/') dirPath += '/';
+                t->ahead = startReadAhead(table, table.order, std::make_shared<const DirHandle>(own), dirPath, true);
+            };
+        if (fd < 0 || !t->rescan(fd, namesRead)) {
             if (fd >= 0) ::close(fd);
             if (fresh) c.tables.erase(key);
             return nullptr;

@@ -394,12 +394,21 @@ TEST_F(Find, InACommandStatusesReadAheadAreThoseASearchOneByOneFinds) {
     ASSERT_EQ(0, ::symlink("f3.txt", path('D', "BIG/link.txt").c_str()));
     ASSERT_EQ(0, ::symlink("none", path('D', "BIG/dangling").c_str()));
     ASSERT_EQ(0, ::mkfifo(path('D', "BIG/fifo").c_str(), 0644));
-    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\F10.TXT", dos::ReadOnly | dos::Archive));
-    ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\F20.TXT", dos::System));
+    ASSERT_EQ(0, ::chmod(path('D', "BIG/f10.txt").c_str(), 0444));
+    ASSERT_EQ(0, ::setxattr(path('D', "BIG/f20.txt").c_str(), "user.DOSATTRIB", "0x24", 4, 0));
+    std::vector<Found> first;
+    {
+        // The directory's first reading: the statuses are read while the
+        // names get their DOS names.
+        const dos::CommandScope command;
+        first = list("D:\\BIG\\*.*", 0x37);
+    }
     ASSERT_EQ(0, dos::setfileattr("D:\\BIG\\LINK.TXT", dos::Hidden));
-
-    const auto oneByOne = list("D:\\BIG\\*.*", 0x37);
+    auto oneByOne = list("D:\\BIG\\*.*", 0x37);
     ASSERT_EQ(1009u, oneByOne.size());  // with "." and ".."
+    for (Found& f : first)
+        if (f.name == "LINK.TXT") f.attr = dos::Hidden;  // as set since
+    EXPECT_EQ(oneByOne, first);
     for (unsigned mask : {0x37u, 0x00u, 0x16u}) {
         SCOPED_TRACE(mask);
         const auto expected = list("D:\\BIG\\*.*", mask);
@@ -426,7 +435,7 @@ TEST_F(Find, InACommandStatusesReadAheadAreThoseASearchOneByOneFinds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the helpers read on
         const std::string later = path('D', "BIG/f500.txt");
         ASSERT_EQ(0, ::setxattr(later.c_str(), "user.DOSATTRIB", "0x22", 4, 0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         unsigned attr = 0;
         while (dos::findnext(&rec) == 0)
             if (std::string(rec.name) == "F500.TXT") attr = rec.attrib;
