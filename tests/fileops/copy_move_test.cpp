@@ -434,7 +434,8 @@ TEST_F(CopyMoveFaults, AFailedReadOrWriteNeverCostsTheSource) {
 }
 
 // Another program writes the source while it is copied: a source that grew
-// is copied whole, one that shrank is no whole copy, and a move keeps it.
+// is copied whole (as the read that found its end saw it), one that shrank is
+// no whole copy, and a move keeps it.
 TEST_F(CopyMoveFaults, ASourceChangingSizeDuringTheCopyIsCopiedWholeOrNotAtAll) {
     constexpr std::size_t Large = 100000, Grown = 70000;  // a copy buffer is 63,488 bytes
     struct Case {
@@ -444,7 +445,7 @@ TEST_F(CopyMoveFaults, ASourceChangingSizeDuringTheCopyIsCopiedWholeOrNotAtAll) 
         bool grows;        // in the first write of the copy; else it is cut to 10 bytes
     };
     const Case cases[] = {
-        {"copy, a small file grows after its one read", 'C', 1000, true},
+        {"copy, a small file grows after its one read found its end", 'C', 1000, true},
         {"copy, a large file grows on the way", 'C', Large, true},
         {"move to another drive, a large file shrinks on the way", 'M', Large, false},
         {"copy, a large file shrinks on the way", 'C', Large, false},
@@ -465,7 +466,8 @@ TEST_F(CopyMoveFaults, ASourceChangingSizeDuringTheCopyIsCopiedWholeOrNotAtAll) 
         const std::string now = readFile(source);
         if (c.grows) {
             EXPECT_EQ(now.size(), c.size + Grown) << c.what;
-            EXPECT_TRUE(readFile(path('E', "DST/GROW.DAT")) == now) << c.what;  // whole, as it is now
+            const std::string copied = readFile(path('E', "DST/GROW.DAT"));
+            EXPECT_TRUE(c.size < Large ? copied == before : copied == now) << c.what;
         } else {
             EXPECT_EQ(now, before.substr(0, 10)) << c.what;  // the move kept it
             EXPECT_FALSE(exists(path('E', "DST/GROW.DAT"))) << c.what;

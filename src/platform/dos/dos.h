@@ -147,7 +147,9 @@ HFILE _lcreat(const char* path, int attribute);
 unsigned _lread(HFILE file, void* buffer, unsigned count);
 unsigned _lwrite(HFILE file, const void* buffer, unsigned count);
 long _llseek(HFILE file, long offset, int origin);
-// The file's length now, its position unmoved; -1 on failure.
+// The file's length now, its position unmoved; -1 on failure. A file read
+// to the length it had at its open, where the host cut the read short, is
+// that long: the host is not asked again.
 long filelength(HFILE file);
 HFILE _lclose(HFILE file);
 int getftime(HFILE file, std::uint16_t* date, std::uint16_t* time);

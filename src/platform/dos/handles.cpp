@@ -24,6 +24,9 @@ struct Handles {
     // position, kept by the handle calls (-1: not kept). A read that comes
     // short at that size ends there instead of asking the file again.
     std::vector<long long> ends, positions;
+    // The last read came to that size and the host cut it short there: the
+    // file is as long as it was at the open, without asking it.
+    std::vector<char> endsAsOpened;
 };
 
 Handles& handles() {
@@ -41,17 +44,20 @@ void registerHandle(int fd, const std::string& dosPath, const struct timespec& m
         h.mtimes.resize(static_cast<std::size_t>(fd) + 1, Unknown);
         h.ends.resize(static_cast<std::size_t>(fd) + 1, -1);
         h.positions.resize(static_cast<std::size_t>(fd) + 1, -1);
+        h.endsAsOpened.resize(static_cast<std::size_t>(fd) + 1, 0);
     }
     h.ours[fd] = 1;
     h.dosPaths[fd] = dosPath;
     h.mtimes[fd] = mtime;
     h.ends[fd] = size;
     h.positions[fd] = -1;
+    h.endsAsOpened[fd] = 0;
 }
 
 void touched(int fd) {
     handles().mtimes[fd] = Unknown;
     handles().positions[fd] = -1;
+    handles().endsAsOpened[fd] = 0;
 }
 
 // A file just opened to read by _lopen: its position is kept from 0.
@@ -202,6 +208,7 @@ int closeHandle(int fd) {
     handles().dosPaths[fd].clear();
     handles().mtimes[fd] = Unknown;
     handles().ends[fd] = handles().positions[fd] = -1;
+    handles().endsAsOpened[fd] = 0;
     const int closed = ::close(fd) == 0 ? Ok : fromErrno(errno);
     return committed ? committed : closed;
 }
@@ -210,6 +217,7 @@ long long readHandle(int fd, void* buffer, std::size_t count) {
     if (int f = faultFor(handlePath(fd), faults::Read)) return -setError(f);
     Handles& h = handles();
     long long& position = h.positions[fd];
+    h.endsAsOpened[fd] = 0;
     std::size_t done = 0;
     while (done < count) {
         ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, count - done);
@@ -224,7 +232,10 @@ long long readHandle(int fd, void* buffer, std::size_t count) {
         // its end (what grew since is read by the next call).
         if (position >= 0) {
             position += n;
-            if (position >= h.ends[fd]) break;
+            if (position >= h.ends[fd]) {
+                h.endsAsOpened[fd] = position == h.ends[fd] && done < count;
+                break;
+            }
         }
     }
     return static_cast<long long>(done);
@@ -258,6 +269,7 @@ void resetHandles() {
     h.mtimes.clear();
     h.ends.clear();
     h.positions.clear();
+    h.endsAsOpened.clear();
 }
 
 }  // namespace dos::detail
@@ -316,6 +328,7 @@ long _llseek(HFILE file, long offset, int origin) {
     }
     off_t r = ::lseek(file, offset, origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET);
     long long& position = handles().positions[file];
+    handles().endsAsOpened[file] = 0;
     if (r < 0) {
         position = -1;
         setError(AccessDenied);
@@ -330,6 +343,7 @@ long filelength(HFILE file) {
         setError(InvalidHandle);
         return -1;
     }
+    if (handles().endsAsOpened[file]) return static_cast<long>(handles().ends[file]);
     struct stat st;
     if (::fstat(file, &st) != 0) {
         setError(AccessDenied);

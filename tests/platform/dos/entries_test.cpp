@@ -171,6 +171,27 @@ TEST_F(Entries, Handles) {
     EXPECT_EQ(2, dos::_llseek(h, 2, 0));
     EXPECT_EQ(11u, dos::_lread(h, got, sizeof got));
     dos::_lclose(h);
+
+    // Its length: known from a read that ended where the open found the
+    // end, asked again once the handle reads or moves on.
+    makeFile('D', "len.txt", "0123456789");
+    h = dos::_lopen("D:\\LEN.TXT", dos::OF_READ);
+    ASSERT_NE(dos::HFILE_ERROR, h);
+    EXPECT_EQ(10, dos::filelength(h));
+    EXPECT_EQ(10u, dos::_lread(h, got, sizeof got));
+    EXPECT_EQ(10, dos::filelength(h));
+    makeFile('D', "len.txt", "01234");
+    EXPECT_EQ(0u, dos::_lread(h, got, sizeof got));
+    EXPECT_EQ(5, dos::filelength(h));
+    makeFile('D', "len.txt", "0123456789");
+    EXPECT_EQ(0, dos::_llseek(h, 0, 0));
+    EXPECT_EQ(10u, dos::_lread(h, got, sizeof got));
+    makeFile('D', "len.txt", "0123456789ABC");
+    EXPECT_EQ(10, dos::_llseek(h, 10, 0));
+    EXPECT_EQ(13, dos::filelength(h));
+    EXPECT_EQ(3u, dos::_lread(h, got, sizeof got));
+    EXPECT_EQ(13, dos::filelength(h));
+    dos::_lclose(h);
 }
 
 TEST_F(Entries, InjectedFaults) {
