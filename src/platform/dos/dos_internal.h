@@ -330,12 +330,12 @@ unsigned attributesOf(const Resolved& r);
 
 // Open an existing regular file / create or truncate one under DOS rules.
 // Return a registered descriptor, or minus the DOS error.
-int openExisting(const char* path, int flags, std::string& dosPath);
-int createFile(const char* path, unsigned attr, int flags, std::string& dosPath);
+int openExisting(const char* path, int flags);
+int createFile(const char* path, unsigned attr, int flags);
 // createFile for a pending file (dos.h): no name until commitPending.
 // `onlyNew` refuses a path that names an entry (FileExists); `named` (with
 // onlyNew) makes the file under its name at once.
-int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew, bool named);
+int createPending(const char* path, unsigned attr, bool onlyNew, bool named);
 bool isHandle(int fd);
 const std::string& handlePath(int fd);
 int closeHandle(int fd);

@@ -107,7 +107,7 @@ bool linkReadOnly(const Resolved& r) {
 
 }  // namespace
 
-int openExisting(const char* path, int flags, std::string& dosPath) {
+int openExisting(const char* path, int flags) {
     Resolved r;
     if (int e = resolve(path, Want::Existing, r, true)) return -setError(e);
     if (int f = faultFor(r.dosPath, faults::Open)) return -setError(f);
@@ -119,11 +119,10 @@ int openExisting(const char* path, int flags, std::string& dosPath) {
     int fd = openRegular(r, flags, st);
     if (fd < 0) return -setError(fromErrno(errno));
     registerHandle(fd, r.dosPath, st.st_mtim, write ? -1 : static_cast<long long>(st.st_size));
-    dosPath = r.dosPath;
     return fd;
 }
 
-int createFile(const char* path, unsigned attr, int flags, std::string& dosPath) {
+int createFile(const char* path, unsigned attr, int flags) {
     Resolved r;
     if (int e = resolve(path, Want::Create, r)) return -setError(e);
     if (int f = faultFor(r.dosPath, faults::Create)) return -setError(f);
@@ -146,11 +145,10 @@ int createFile(const char* path, unsigned attr, int flags, std::string& dosPath)
     }
     applyCreateAttributes(fd, std::string_view(r.hostPath).substr(r.hostPath.rfind('/') + 1), attr, !r.exists, mode);
     registerHandle(fd, r.dosPath, Unknown, -1);
-    dosPath = r.dosPath;
     return fd;
 }
 
-int createPending(const char* path, unsigned attr, std::string& dosPath, bool onlyNew, bool named) {
+int createPending(const char* path, unsigned attr, bool onlyNew, bool named) {
     PendingFile p;
     if (int e = resolve(path, Want::Create, p.target, true)) return -setError(e);
     const Resolved& r = p.target;
@@ -189,7 +187,6 @@ int createPending(const char* path, unsigned attr, std::string& dosPath, bool on
     if (p.named) registerCreated(r, p.name);
     applyCreateAttributes(fd, p.name, attr, true, 0);
     registerHandle(fd, r.dosPath, Unknown, -1);
-    dosPath = r.dosPath;
     notePending(fd, std::move(p));
     return fd;
 }
@@ -283,16 +280,14 @@ HFILE _lopen(const char* path, int mode) {
     // process on the host has no use for.
     int access = mode & 3;
     int flags = access == OF_WRITE ? O_WRONLY : access == OF_READWRITE ? O_RDWR : O_RDONLY;
-    std::string dosPath;
-    int fd = openExisting(path, flags, dosPath);
+    int fd = openExisting(path, flags);
     if (fd < 0) return HFILE_ERROR;
     keepPosition(fd);
     return fd;
 }
 
 HFILE _lcreat(const char* path, int attribute) {
-    std::string dosPath;
-    int fd = createFile(path, static_cast<unsigned>(attribute), O_RDWR, dosPath);
+    int fd = createFile(path, static_cast<unsigned>(attribute), O_RDWR);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 
@@ -353,14 +348,12 @@ long filelength(HFILE file) {
 }
 
 HFILE _lcreatPending(const char* path, int attribute) {
-    std::string dosPath;
-    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, false, false);
+    int fd = createPending(path, static_cast<unsigned>(attribute), false, false);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 
 HFILE _lcreatNewPending(const char* path, int attribute, bool small) {
-    std::string dosPath;
-    int fd = createPending(path, static_cast<unsigned>(attribute), dosPath, true, small);
+    int fd = createPending(path, static_cast<unsigned>(attribute), true, small);
     return fd < 0 ? HFILE_ERROR : fd;
 }
 

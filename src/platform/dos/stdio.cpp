@@ -167,8 +167,7 @@ std::FILE* fopenPending(const char* path, const char* mode) {
         setError(AccessDenied);
         return nullptr;
     }
-    std::string dosPath;
-    int fd = createPending(path, 0, dosPath, false, false);
+    int fd = createPending(path, 0, false, false);
     if (fd < 0) return nullptr;
     std::FILE* f = openStream(fd, std::strchr(mode, 'b') == nullptr, "w");
     if (f) pendingStreams()[f] = fd;
@@ -198,23 +197,22 @@ std::FILE* fopen(const char* path, const char* mode) {
     char kind = mode[0];
     bool plus = std::strchr(mode, '+') != nullptr;
     bool text = std::strchr(mode, 'b') == nullptr;
-    std::string dosPath;
     int fd;
     const char* cookieMode;
     switch (kind) {
     case 'r':
-        fd = openExisting(path, plus ? O_RDWR : O_RDONLY, dosPath);
+        fd = openExisting(path, plus ? O_RDWR : O_RDONLY);
         cookieMode = plus ? "r+" : "r";
         break;
     case 'w':
-        fd = createFile(path, 0, plus ? O_RDWR : O_WRONLY, dosPath);
+        fd = createFile(path, 0, plus ? O_RDWR : O_WRONLY);
         cookieMode = plus ? "r+" : "w";
         break;
     case 'a': {
         Resolved r;
         bool exists = resolve(path, Want::Existing, r) == Ok;
         int flags = (plus ? O_RDWR : O_WRONLY) | O_APPEND;
-        fd = exists ? openExisting(path, flags, dosPath) : createFile(path, 0, flags, dosPath);
+        fd = exists ? openExisting(path, flags) : createFile(path, 0, flags);
         cookieMode = plus ? "r+" : "w";
         break;
     }
