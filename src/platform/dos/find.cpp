@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace dos::detail {
@@ -161,6 +162,9 @@ int next(Search& s, find_t* rec) {
         struct stat st, target;
         const int dirfd = s.dir->fd;
         const AheadStatus* ahead = s.ahead ? aheadAt(*s.ahead, t, s.pos - 1) : nullptr;
+        // Only a name that is gone is taken from a helper's failure; any
+        // other is the search's own to meet.
+        if (ahead && ahead->statError && ahead->statError != ENOENT) ahead = nullptr;
         // What the call just before learnt of this very entry is not asked again.
         int known = -1;
         if (ahead) {
