@@ -6,13 +6,13 @@
 #include "platform/dos/read_ahead.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace dos::detail {
 
@@ -40,8 +40,10 @@ struct Piece {
     std::size_t count = 0;
     Clock::time_point readAt;
     std::string names;  // the entries' host names, each ended by a NUL
-    std::array<std::uint32_t, MaxPiece> nameAt{};
-    std::array<AheadStatus, MaxPiece> out;
+    // Sized for the pieces of its directory: a walk through many small
+    // directories keeps its reading small.
+    std::vector<std::uint32_t> nameAt;
+    std::vector<AheadStatus> out;
 };
 
 }  // namespace
@@ -57,7 +59,12 @@ public:
           pieceSize_(std::clamp<std::size_t>(order_->size() / (2 * Pieces), 8, MaxPiece)),
           pieceCount_((order_->size() + pieceSize_ - 1) / pieceSize_),
           ringSize_(std::min(pieceCount_, early ? std::max(Pieces, EarlyEntries / pieceSize_) : Pieces)),
-          pieces_(new Piece[ringSize_]) {}
+          pieces_(new Piece[ringSize_]) {
+        for (std::size_t i = 0; i < ringSize_; ++i) {
+            pieces_[i].nameAt.resize(pieceSize_);
+            pieces_[i].out.resize(pieceSize_);
+        }
+    }
 
     void prepare(const DirTable& t, std::size_t index);
     const AheadStatus* at(const DirTable& t, std::size_t pos);
