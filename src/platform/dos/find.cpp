@@ -103,8 +103,6 @@ void fill(find_t* rec, std::string_view name, unsigned attr, const struct stat& 
     rec->pad = 0;
 }
 
-// The DOS rule: an entry with hidden, system or directory bits is found only
-// when the mask asks for each of them.
 // A pattern every name matches.
 bool matchesAll(const char tmpl[11]) {
     for (int k = 0; k < 11; ++k)
@@ -112,6 +110,8 @@ bool matchesAll(const char tmpl[11]) {
     return true;
 }
 
+// The DOS rule: an entry with hidden, system or directory bits is found only
+// when the mask asks for each of them.
 bool wanted(unsigned attr, unsigned mask) {
     return (attr & (Hidden | System | Directory) & ~mask) == 0;
 }
@@ -167,12 +167,10 @@ int next(Search& s, find_t* rec) {
         if (ahead && ahead->statError && ahead->statError != ENOENT) ahead = nullptr;
         // What the call just before learnt of this very entry is not asked again.
         int known = -1;
-        if (ahead) {
-            if (ahead->statError) continue;  // vanished since the scan
-            st = ahead->st;
-        } else if (!foundStatus(t, idx, st, &known) && ::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            continue;
-        }
+        const bool gone = ahead ? ahead->statError != 0
+                                : !foundStatus(t, idx, st, &known) && ::fstatat(dirfd, leaf, &st, AT_SYMLINK_NOFOLLOW) != 0;
+        if (gone) continue;  // vanished since the scan
+        if (ahead) st = ahead->st;
         unsigned attr;
         if (S_ISLNK(st.st_mode)) {
             noteFound(t, idx, st);

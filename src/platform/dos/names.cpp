@@ -512,7 +512,6 @@ void DirTable::rename(std::uint32_t index, std::string_view newDosName) {
 
 bool DirTable::rescan(int dirfd, const std::function<void(const DirTable&)>& namesRead) {
     std::vector<std::uint32_t> newOrder;
-    bool ordered = false;
     if (entries.empty()) {
         // The first scan of a directory: every name is new, and the indexes
         // are sized once.
@@ -535,17 +534,11 @@ bool DirTable::rescan(int dirfd, const std::function<void(const DirTable&)>& nam
                 insertHost(static_cast<std::uint32_t>(i), hash);
                 newOrder[i] = static_cast<std::uint32_t>(i);
             });
-        if (namesRead) {
-            // Whoever goes through the entries next may begin while they get
-            // their DOS names.
-            auto first = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
-            order = first;
-            ordered = true;
-            namesRead(*this);
-            assignNames(first->data(), first->size());
-        } else {
-            assignNames(newOrder.data(), newOrder.size());
-        }
+        // Whoever goes through the entries next may begin while they get
+        // their DOS names.
+        order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
+        if (namesRead) namesRead(*this);
+        assignNames(order->data(), order->size());
     } else {
         std::vector<std::uint32_t> pending;
         newOrder.reserve(order ? order->size() + 16 : 64);
@@ -577,8 +570,8 @@ bool DirTable::rescan(int dirfd, const std::function<void(const DirTable&)>& nam
             if (!(entries[i].flags & (Present | IsAlias))) ++vanished;
         }
         assignNames(pending.data(), pending.size());
+        order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
     }
-    if (!ordered) order = std::make_shared<const std::vector<std::uint32_t>>(std::move(newOrder));
     return true;
 }
 

@@ -60,12 +60,17 @@ public:
           pieceCount_((order_->size() + pieceSize_ - 1) / pieceSize_),
           ringSize_(std::min(pieceCount_, early ? std::max(Pieces, EarlyEntries / pieceSize_) : Pieces)),
           pieces_(new Piece[ringSize_]) {
+        if (dirPath_.empty() || dirPath_.back() != '/') dirPath_ += '/';
         for (std::size_t i = 0; i < ringSize_; ++i) {
             pieces_[i].nameAt.resize(pieceSize_);
             pieces_[i].out.resize(pieceSize_);
         }
     }
 
+    // Prepares the pieces not yet prepared before `end`.
+    void prepareUpTo(const DirTable& t, std::size_t end) {
+        while (prepared_ < end && prepared_ < pieceCount_) prepare(t, prepared_++);
+    }
     void prepare(const DirTable& t, std::size_t index);
     const AheadStatus* at(const DirTable& t, std::size_t pos);
     // Reads a piece that is ready; false when another thread has it.
@@ -208,7 +213,7 @@ const AheadStatus* ReadAhead::at(const DirTable& t, std::size_t pos) {
         // The pieces before this one are done with: their places take the
         // next ones.
         current_ = index;
-        while (prepared_ < index + ringSize_ && prepared_ < pieceCount_) prepare(t, prepared_++);
+        prepareUpTo(t, index + ringSize_);
     }
     Piece& piece = slot(index);
     for (;;) {
@@ -228,7 +233,7 @@ std::shared_ptr<ReadAhead> startReadAhead(const DirTable& t, std::shared_ptr<con
                                           std::shared_ptr<const DirHandle> dir, const std::string& dirPath, bool early) {
     if (!readAheadPays(order->size())) return nullptr;
     auto r = std::make_shared<ReadAhead>(std::move(order), std::move(dir), dirPath, early);
-    while (r->prepared_ < r->ringSize_ && r->prepared_ < r->pieceCount_) r->prepare(t, r->prepared_++);
+    r->prepareUpTo(t, r->ringSize_);
     return r;
 }
 

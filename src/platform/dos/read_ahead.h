@@ -19,8 +19,7 @@ class ReadAhead;
 bool readAheadPays(std::size_t entries);
 
 // Starts reading ahead the statuses of the entries `order` lists in table
-// `t`, a directory open as `dir` whose host path is `dirPath` (ending in
-// "/"). `early`: begun before the search, while the names get their DOS
+// `t`, a directory open as `dir` whose host path is `dirPath`. `early`: begun before the search, while the names get their DOS
 // names, and so allowed further ahead. Null when no helper thread can run
 // or the directory is too small to pay for one.
 std::shared_ptr<ReadAhead> startReadAhead(const DirTable& t,

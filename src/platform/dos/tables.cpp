@@ -122,10 +122,7 @@ std::shared_ptr<DirTable> tableFor(const std::string& hostDir, int* dirfdOut, bo
             namesRead = [&](const DirTable& table) {
                 if (!readAheadPays(table.order->size())) return;
                 const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-                if (own < 0) return;
-                std::string dirPath = hostDir;
-                if (dirPath.empty() || dirPath.back() != '/') dirPath += '/';
-                t->ahead = startReadAhead(table, table.order, std::make_shared<const DirHandle>(own), dirPath, true);
+                if (own >= 0) t->ahead = startReadAhead(table, table.order, std::make_shared<const DirHandle>(own), hostDir, true);
             };
         if (fd < 0 || !t->rescan(fd, namesRead)) {
             if (fd >= 0) ::close(fd);
